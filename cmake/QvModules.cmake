@@ -1,8 +1,16 @@
+# QV_MODULES (optional, a ;-list of folder names) limits which platform modules are built:
+# handy while one module is being worked on and another is half-written.
+set(QV_MODULES "" CACHE STRING "Only these platform modules (empty: all)")
+
 # qv_add_module_dirs(DIR): add every direct sub-folder of DIR that has a CMakeLists.txt.
 function(qv_add_module_dirs dir)
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
   list(SORT children)
   foreach(child ${children})
+    get_filename_component(leaf ${child} NAME)
+    if(QV_MODULES AND NOT leaf IN_LIST QV_MODULES)
+      continue()
+    endif()
     if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
       add_subdirectory(${child})
     endif()

@@ -1,0 +1,91 @@
+#pragma once
+// Scene loading by name or build index. A plain load takes effect at the end of the frame; a
+// background load reads and parses the file on another thread while frames go on, and swaps
+// on the main thread when ready. A scene with errors is logged and the current one keeps
+// running. Nodes marked to survive loads stay.
+
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/scene_blueprint.h"
+#include "platform/scene/value_types.h"
+
+namespace qv::scene {
+
+class World;
+
+class BackgroundLoad {
+public:
+  [[nodiscard]] bool done() const { return done_; }
+  [[nodiscard]] bool failed() const { return failed_; }
+  // 0 while reading, 0.9 once read (waiting for the swap), 1 when the scene runs.
+  [[nodiscard]] float progress() const;
+  [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
+
+private:
+  friend class SceneManager;
+  std::string sceneName_;
+  std::future<SceneBlueprint> future_;
+  bool read_ = false;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+class SceneManager {
+public:
+  explicit SceneManager(World& world);
+  ~SceneManager();
+
+  // Where scene files live: <assetRoot>/scenes/<name>.json and <assetRoot>/scenes/scene_list.json.
+  void setAssetRoot(std::filesystem::path root);
+  [[nodiscard]] const std::filesystem::path& assetRoot() const { return assetRoot_; }
+  void setAssetCatalog(const AssetCatalog* catalog) { catalog_ = catalog; }
+  // Reads the scene list; errors are returned as messages.
+  std::vector<std::string> readSceneList();
+  void setSceneList(std::vector<std::string> names) { sceneList_ = std::move(names); }
+  [[nodiscard]] const std::vector<std::string>& sceneList() const { return sceneList_; }
+  [[nodiscard]] int buildIndexOf(const std::string& name) const;
+
+  // Loads at once (start-up); the errors, empty when the scene runs.
+  std::vector<std::string> loadNow(const std::string& name);
+  // Takes effect at the end of this frame.
+  void load(const std::string& name);
+  void load(int buildIndex);
+  std::shared_ptr<const BackgroundLoad> loadInBackground(const std::string& name);
+
+  [[nodiscard]] const std::string& activeSceneName() const { return activeName_; }
+  [[nodiscard]] int activeBuildIndex() const { return buildIndexOf(activeName_); }
+  // Headless runs wait for a background read at the end of the frame that started it, so the
+  // same inputs give the same frames; the player's game never waits.
+  void setWaitForBackgroundReads(bool wait) { waitForReads_ = wait; }
+  [[nodiscard]] bool loadPending() const { return pending_.has_value() || background_ != nullptr; }
+
+  // Runs after each scene swap, with the new scene's name.
+  int addSceneLoadedHook(std::function<void(const std::string&)> hook);
+  void removeSceneLoadedHook(int id);
+
+  // Called by the world at the end of every frame.
+  void finishPendingLoad();
+
+private:
+  std::string fileOf(const std::string& name) const;
+  bool swapTo(const SceneBlueprint& blueprint, std::vector<std::string>* errors);
+
+  World& world_;
+  std::filesystem::path assetRoot_ = "assets";
+  const AssetCatalog* catalog_ = nullptr;
+  std::vector<std::string> sceneList_;
+  std::string activeName_;
+  std::optional<std::string> pending_;
+  std::shared_ptr<BackgroundLoad> background_;
+  std::vector<std::pair<int, std::function<void(const std::string&)>>> loadedHooks_;
+  int nextHookId_ = 1;
+  bool waitForReads_ = false;
+};
+
+}  // namespace qv::scene
