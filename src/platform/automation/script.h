@@ -1,0 +1,46 @@
+#pragma once
+// Input scripts for the headless runner: one command a line, '#' starts a comment.
+//   wait 1.5s | wait 30f
+//   tap PATH | press PATH | release PATH | hold PATH 2s
+//   key down|up|tap NAME | tilt X
+//   call PATH Component.Operation [ARG]
+//   load SceneName
+//   expect shown PATH | expect hidden PATH | expect text PATH "TEXT"
+//   expect pref KEY int|float|string VALUE | expect absent-pref KEY | expect log "SUBSTRING"
+//   expect scene NAME | expect near PATH X Y Z TOLERANCE
+//   screenshot FILE.png
+// Words are separated by blanks; "double quotes" keep blanks, with \" and \\ inside.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::automation {
+
+struct Command {
+  int line = 0;
+  std::string text;                // the line as written, for messages
+  std::vector<std::string> words;  // the verb first
+};
+
+struct Script {
+  std::string file;
+  std::vector<Command> commands;
+  std::vector<std::string> errors;  // "file:line: what is wrong"
+  [[nodiscard]] bool ok() const { return errors.empty(); }
+};
+
+Script parseScript(const std::string& file, const std::string& text);
+Script readScript(const std::string& path);
+
+// Splits one line into words; nullopt with `error` set for an unterminated quote.
+std::optional<std::vector<std::string>> splitWords(const std::string& line, std::string& error);
+
+// "1.5s" -> seconds, "30f" -> frames; nullopt for anything else.
+struct Duration {
+  bool frames = false;
+  double amount = 0.0;
+};
+std::optional<Duration> parseDuration(const std::string& word);
+
+}  // namespace qv::automation
