@@ -1,0 +1,70 @@
+#include "app/game_app.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+
+#include "app/game_services.h"
+#include "app/script_host.h"
+#include "platform/automation/script_runner.h"
+#include "platform/log/log.h"
+#include "platform/scene/scene_manager.h"
+
+namespace qv::app {
+
+void registerAllComponents(scene::TypeRegistry& /*registry*/) {}
+
+GameApp::GameApp(Options options, const std::filesystem::path& executable)
+    : options_(std::move(options)), paths_(findAssetPaths(options_.assets, executable)) {
+  registerAllComponents(registry_);
+  world_ = std::make_unique<scene::World>(&registry_);
+  services_ = std::make_unique<GameServices>(options_, *world_);
+  world_->scenes().setAssetRoot(paths_.scenes);
+  world_->scenes().setWaitForBackgroundReads(options_.headless);
+}
+
+GameApp::~GameApp() {
+  // The scene goes first: its components still reach the services while they are destroyed.
+  world_.reset();
+  services_.reset();
+}
+
+int GameApp::loadStartScene() {
+  auto& scenes = world_->scenes();
+  if (auto errors = scenes.readSceneList(); !errors.empty()) {
+    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    return 2;
+  }
+  if (scenes.sceneList().empty()) {
+    std::fprintf(stderr, "the scene list is empty\n");
+    return 2;
+  }
+  const std::string start = options_.scene.empty() ? scenes.sceneList().front() : options_.scene;
+  const auto errors = scenes.loadNow(start);
+  for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  return errors.empty() ? 0 : 2;
+}
+
+void GameApp::headlessFrame() { world_->frame(static_cast<float>(options_.dt)); }
+
+int GameApp::runHeadless() {
+  if (!options_.script.empty()) {
+    const automation::Script script = automation::readScript(options_.script);
+    GameScriptHost host(*world_, *services_, [this] { headlessFrame(); }, options_.dt);
+    const automation::ScriptResult result = automation::runScript(script, host);
+    if (result.exitCode != 0) std::fprintf(stderr, "%s\n", result.message.c_str());
+    return result.exitCode;
+  }
+  const long frames = options_.frames.value_or(600);
+  for (long i = 0; i < frames; ++i) headlessFrame();
+  return 0;
+}
+
+int GameApp::run() {
+  if (const int code = loadStartScene(); code != 0) return code;
+  if (options_.headless) return runHeadless();
+  std::fprintf(stderr, "this build runs headless only (--headless)\n");
+  return 2;
+}
+
+}  // namespace qv::app

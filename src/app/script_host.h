@@ -1,0 +1,53 @@
+#pragma once
+// The running game as seen by an input script: frames, taps on UI nodes, keys, tilt, calls,
+// scene loads, and the queries the script's expectations ask.
+
+#include <functional>
+#include <memory>
+
+#include "platform/automation/script_runner.h"
+#include "platform/log/log.h"
+#include "platform/scene/world.h"
+
+namespace qv::app {
+
+class GameServices;
+
+class GameScriptHost : public automation::ScriptHost {
+public:
+  GameScriptHost(scene::World& world, GameServices& services, std::function<void()> frame,
+                 double frameSeconds);
+
+  void advanceFrame() override { frame_(); }
+  [[nodiscard]] double frameSeconds() const override { return frameSeconds_; }
+
+  std::string tap(const std::string& path) override;
+  std::string press(const std::string& path) override;
+  std::string release(const std::string& path) override;
+  std::string key(const std::string& name, bool down) override;
+  std::string tilt(float x) override;
+  std::string call(const std::string& path, const std::string& operation,
+                   const std::optional<std::string>& arg) override;
+  std::string load(const std::string& scene) override;
+  std::string screenshot(const std::string& file) override;
+
+  [[nodiscard]] std::optional<bool> shown(const std::string& path) const override;
+  [[nodiscard]] std::optional<std::string> text(const std::string& path) const override;
+  [[nodiscard]] std::optional<glm::vec3> position(const std::string& path) const override;
+  [[nodiscard]] std::optional<std::pair<std::string, std::string>> pref(
+      const std::string& key) const override;
+  [[nodiscard]] bool logged(const std::string& text) const override;
+  [[nodiscard]] std::string sceneName() const override;
+
+private:
+  // The node at `path`, or an error message.
+  std::pair<scene::Node*, std::string> liveNode(const std::string& path) const;
+
+  scene::World& world_;
+  GameServices& services_;
+  std::function<void()> frame_;
+  double frameSeconds_;
+  log::CaptureSink log_;
+};
+
+}  // namespace qv::app

@@ -1,0 +1,48 @@
+#pragma once
+// The file behind the store: one SQLite table with a row per key. Every call is its own
+// transaction (autocommit), so a call that returned has committed.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/prefs/pref_value.h"
+#include "platform/prefs/sqlite_handle.h"
+
+namespace qv::prefs::detail {
+
+struct LoadedRows {
+  std::vector<std::pair<std::string, PrefValue>> values;
+  // Keys of rows this game cannot read (unknown type, value of the wrong kind); left in the file.
+  std::vector<std::string> unreadableKeys;
+};
+
+class PrefsDatabase {
+ public:
+  // Opens or creates `file`, switches it to WAL, checks every page and prepares the statements.
+  // Throws SqlError; damagedFile() tells a bad file apart from an unusable disk or folder.
+  static PrefsDatabase open(const std::filesystem::path& file);
+
+  // Reads every row. Throws SqlError (a damaged page can surface only here).
+  LoadedRows loadAll();
+
+  // Each one commits before returning. Throw SqlError (disk full, file gone, ...).
+  void put(std::string_view key, const PrefValue& value);
+  void remove(std::string_view key);
+  void removeAll();
+
+ private:
+  explicit PrefsDatabase(Connection connection);
+  // SQLite keeps writing into a deleted file without complaint; refuse instead of losing data.
+  void requireFileInPlace();
+
+  Connection connection_;
+  Statement selectAll_;
+  Statement upsert_;
+  Statement deleteOne_;
+  Statement deleteAll_;
+};
+
+}  // namespace qv::prefs::detail

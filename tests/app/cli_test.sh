@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The executable as a user meets it: the preference tool, broken scenes, failing scripts.
+set -u
+game="$1"
+data="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check NAME EXPECTED_CODE ACTUAL_CODE [OUTPUT PATTERN]
+  local name="$1" want="$2" got="$3" out="${4-}" pattern="${5-}"
+  if [ "$got" != "$want" ]; then
+    echo "FAIL $name: exit code $got, expected $want"; echo "$out"; failures=$((failures + 1)); return
+  fi
+  if [ -n "$pattern" ] && ! grep -qF -- "$pattern" <<<"$out"; then
+    echo "FAIL $name: output lacks '$pattern':"; echo "$out"; failures=$((failures + 1)); return
+  fi
+  echo "ok   $name"
+}
+
+out=$("$game" prefs set MyGold int 700 --data-dir "$work/d" 2>&1); check "prefs set" 0 $? "$out"
+out=$("$game" prefs get MyGold --data-dir "$work/d" 2>&1); check "prefs get" 0 $? "$out" "700"
+[ "$out" = "700" ] || { echo "FAIL prefs get prints the bare value, got '$out'"; failures=$((failures + 1)); }
+out=$("$game" prefs get Absent --data-dir "$work/d" 2>&1); check "prefs get absent" 1 $? "$out"
+[ -z "$out" ] || { echo "FAIL prefs get absent prints nothing, got '$out'"; failures=$((failures + 1)); }
+out=$("$game" prefs set MyGold int lots --data-dir "$work/d" 2>&1); check "prefs set bad int" 2 $? "$out"
+out=$("$game" --frobnicate 2>&1); check "unknown option" 2 $? "$out" "unknown option --frobnicate"
+
+out=$("$game" --headless --data-dir "$work/d" --assets "$data/broken" 2>&1)
+check "broken start scene" 2 $? "$out" "scenes/Broken.json: /nodes/0/children/0/shown: expected a bool"
+
+cat > "$work/pass.txt" <<'SCRIPT'
+expect scene Lot
+expect near /Car 1 0 2 0.01
+expect hidden /Hidden
+expect pref MyGold int 700
+wait 0.5s
+load Other
+expect scene Other
+SCRIPT
+out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --script "$work/pass.txt" 2>&1)
+check "script passes" 0 $? "$out"
+
+printf 'expect scene Lot\nwait 3f\nexpect shown /Hidden\n' > "$work/fail.txt"
+out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --script "$work/fail.txt" 2>&1)
+check "script expectation fails" 1 $? "$out" "fail.txt:3: expected /Hidden shown, saw hidden"
+
+printf 'wiggle /Car\n' > "$work/bad.txt"
+out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --script "$work/bad.txt" 2>&1)
+check "broken script" 2 $? "$out" "bad.txt:1: unknown command wiggle"
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
