@@ -45,7 +45,10 @@ int GameApp::loadStartScene() {
   return errors.empty() ? 0 : 2;
 }
 
-void GameApp::headlessFrame() { world_->frame(static_cast<float>(options_.dt)); }
+void GameApp::headlessFrame() {
+  world_->frame(static_cast<float>(options_.dt));
+  services_->endFrame();
+}
 
 int GameApp::runHeadless() {
   if (!options_.script.empty()) {

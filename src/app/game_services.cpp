@@ -1,5 +1,6 @@
 #include "app/game_services.h"
 
+#include "platform/input/key.h"
 #include "platform/prefs/data_dir.h"
 
 namespace qv::app {
@@ -12,9 +13,18 @@ GameServices::GameServices(const Options& options, scene::World& world)
     : world_(world),
       prefs_(std::make_unique<prefs::PrefStore>(prefs::PrefStore::open(dataDirFor(options)))) {
   world_.setService<prefs::PrefStore>(prefs_.get());
+  auto scripted = std::make_unique<input::ScriptedInput>();
+  scripted_ = scripted.get();
+  input_ = std::move(scripted);
+  world_.setService<input::Input>(input_.get());
 }
 
-GameServices::~GameServices() { world_.setService<prefs::PrefStore>(nullptr); }
+GameServices::~GameServices() {
+  world_.setService<prefs::PrefStore>(nullptr);
+  world_.setService<input::Input>(nullptr);
+}
+
+void GameServices::endFrame() { input_->beginFrame(); }
 
 std::string GameServices::tapNode(scene::Node& node, const std::function<void()>& /*frame*/) {
   if (!node.shownInHierarchy()) return node.path() + " is hidden";
@@ -26,12 +36,22 @@ std::string GameServices::pressNode(scene::Node& node, bool /*down*/) {
   return "pressing needs the UI toolkit, which this build does not have yet";
 }
 
-std::string GameServices::scriptKey(const std::string& /*name*/, bool /*down*/) {
-  return "keys need the input module, which this build does not have yet";
+std::string GameServices::scriptKey(const std::string& name, bool down) {
+  if (!scripted_) return "keys come from the keyboard in a windowed run";
+  const auto key = input::keyFromName(name);
+  if (!key) return "unknown key " + name;
+  if (down) {
+    scripted_->pressKey(*key);
+  } else {
+    scripted_->releaseKey(*key);
+  }
+  return {};
 }
 
-std::string GameServices::scriptTilt(float /*x*/) {
-  return "tilt needs the input module, which this build does not have yet";
+std::string GameServices::scriptTilt(float x) {
+  if (!scripted_) return "tilt comes from the device in a windowed run";
+  scripted_->setTilt(x);
+  return {};
 }
 
 std::string GameServices::screenshot(const std::string& /*file*/) {

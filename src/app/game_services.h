@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/options.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/world.h"
 
@@ -21,6 +23,11 @@ public:
   ~GameServices();
 
   [[nodiscard]] prefs::PrefStore& prefs() { return *prefs_; }
+  [[nodiscard]] input::Input& input() { return *input_; }
+  // Headless runs drive input from the script; null in a windowed run.
+  [[nodiscard]] input::ScriptedInput* scriptedInput() { return scripted_; }
+  // Called after every frame: this frame's key and pointer edges are over.
+  void endFrame();
 
   // Script actions and queries; the string results are errors, empty on success.
   std::string tapNode(scene::Node& node, const std::function<void()>& frame);
@@ -35,6 +42,8 @@ public:
 private:
   scene::World& world_;
   std::unique_ptr<prefs::PrefStore> prefs_;
+  std::unique_ptr<input::Input> input_;
+  input::ScriptedInput* scripted_ = nullptr;
 };
 
 // The data folder from --data-dir, or the user's own.
