@@ -100,7 +100,10 @@ void World::registerSubtree(Node& node) {
     c->id_ = nextComponentId_++;
     c->liveIndex_ = live_.size();
     if (c->typeName_ == "Component") {
-      if (const auto* info = registry_->find(std::type_index(typeid(*c)))) c->typeName_ = info->name;
+      const Component& component = *c;
+      if (const auto* info = registry_->find(std::type_index(typeid(component)))) {
+        c->typeName_ = info->name;
+      }
     }
     live_.push_back(c.get());
   }

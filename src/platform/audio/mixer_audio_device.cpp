@@ -1,0 +1,264 @@
+#include "platform/audio/mixer_audio_device.h"
+
+#include "platform/audio/audio_limits.h"
+#include "platform/audio/wav_reader.h"
+#include "platform/log/log.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv::audio {
+namespace {
+
+void pitchEffect(int, void* stream, int bytes, void* resampler) {
+  static_cast<PitchResampler*>(resampler)->render(
+      std::span(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2));
+}
+
+}  // namespace
+
+ClipId MixerAudioDevice::loadClip(std::string name, const std::filesystem::path& wav) {
+  if (const ClipId existing = clips_.find(name); existing.valid()) return existing;
+  if (auto why = unreadableFileReason(wav)) {
+    log::errorf("audio: cannot load clip '{}': {}", name, *why);
+    return {};
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV(wav.string().c_str());
+  if (!chunk) {
+    log::errorf("audio: cannot load clip '{}' from '{}': {}", name, wav.string(), Mix_GetError());
+    return {};
+  }
+  const double bytesPerSecond = 2.0 * outputChannels_ * frameRate_;
+  return clips_.add(std::move(name), Clip{chunk, chunk->alen / bytesPerSecond});
+}
+
+ClipId MixerAudioDevice::findClip(std::string_view name) const {
+  return clips_.find(name);
+}
+
+std::string MixerAudioDevice::clipName(ClipId clip) const {
+  return clips_.name(clip);
+}
+
+double MixerAudioDevice::clipSeconds(ClipId clip) const {
+  const Clip* found = clips_.get(clip);
+  return found ? found->seconds : 0.0;
+}
+
+SourceId MixerAudioDevice::createSource() {
+  return sources_.create();
+}
+
+void MixerAudioDevice::destroySource(SourceId source) {
+  if (!sources_.find(source, "destroySource")) return;
+  stop(source);
+  sources_.erase(source);
+}
+
+const MixerAudioDevice::Clip* MixerAudioDevice::usableClip(ClipId clip, SourceId source,
+                                                           std::string_view action) const {
+  const Clip* found = clips_.get(clip);
+  if (!found) {
+    log::warningf("audio: {} of invalid clip {} on source {} ignored", action, clip.value,
+                  source.value);
+  }
+  return found;
+}
+
+void MixerAudioDevice::play(SourceId source, ClipId clip, bool loop, float volume) {
+  Source* state = sources_.find(source, "play");
+  if (!state) return;
+  const Clip* found = usableClip(clip, source, "play");
+  if (!found) return;
+  if (ownedBy(state->mainChannel, source)) haltChannel(state->mainChannel);
+  state->volume = clampVolume(volume);
+  state->mainChannel = -1;
+  state->mainClip = {};
+  const int channel = acquireChannel(source, 1.0f);
+  if (channel < 0) return;
+  channels_[channel].resampler->setPitch(state->pitch);
+  if (!startChannel(channel, *found, loop, true)) return;
+  state->mainChannel = channel;
+  state->mainClip = clip;
+}
+
+void MixerAudioDevice::playOneShot(SourceId source, ClipId clip, float volumeScale) {
+  Source* state = sources_.find(source, "playOneShot");
+  if (!state) return;
+  const Clip* found = usableClip(clip, source, "playOneShot");
+  if (!found) return;
+  const int channel = acquireChannel(source, clampVolume(volumeScale));
+  if (channel >= 0 && startChannel(channel, *found, false, false)) {
+    state->oneShotChannels.push_back(channel);
+  }
+}
+
+void MixerAudioDevice::stop(SourceId source) {
+  Source* state = sources_.find(source, "stop");
+  if (!state) return;
+  for (int channel : channelsOf(source)) haltChannel(channel);
+  state->mainChannel = -1;
+  state->mainClip = {};
+  state->oneShotChannels.clear();
+}
+
+void MixerAudioDevice::setVolume(SourceId source, float volume) {
+  Source* state = sources_.find(source, "setVolume");
+  if (!state) return;
+  state->volume = clampVolume(volume);
+  applyVolume(source);
+}
+
+void MixerAudioDevice::setPitch(SourceId source, float pitch) {
+  Source* state = sources_.find(source, "setPitch");
+  if (!state) return;
+  state->pitch = clampPitch(pitch);
+  if (ownedBy(state->mainChannel, source)) {
+    channels_[state->mainChannel].resampler->setPitch(state->pitch);
+  }
+}
+
+void MixerAudioDevice::setSourcePaused(SourceId source, bool paused) {
+  Source* state = sources_.find(source, "setSourcePaused");
+  if (!state) return;
+  state->paused = paused;
+  for (int channel : channelsOf(source)) {
+    if (paused) {
+      Mix_Pause(channel);
+    } else if (!globalPaused()) {
+      Mix_Resume(channel);
+    }
+  }
+}
+
+bool MixerAudioDevice::isPlaying(SourceId source) const {
+  return !channelsOf(source).empty();
+}
+
+ClipId MixerAudioDevice::playingClip(SourceId source) const {
+  const Source* state = sources_.find(source);
+  return state && ownedBy(state->mainChannel, source) ? state->mainClip : ClipId{};
+}
+
+float MixerAudioDevice::volume(SourceId source) const {
+  const Source* state = sources_.find(source);
+  return state ? state->volume : 0.0f;
+}
+
+float MixerAudioDevice::pitch(SourceId source) const {
+  const Source* state = sources_.find(source);
+  return state ? state->pitch : 1.0f;
+}
+
+bool MixerAudioDevice::sourcePaused(SourceId source) const {
+  const Source* state = sources_.find(source);
+  return state && state->paused;
+}
+
+void MixerAudioDevice::onListenerChanged() {
+  for (int channel = 0; channel < mixerChannels(); ++channel) {
+    if (channels_[channel].owner.valid()) Mix_Volume(channel, mixVolume(channel));
+  }
+}
+
+void MixerAudioDevice::onGlobalPauseChanged() {
+  if (globalPaused()) {
+    Mix_Pause(-1);
+    return;
+  }
+  for (int channel = 0; channel < mixerChannels(); ++channel) {
+    const SourceId owner = channels_[channel].owner;
+    if (owner.valid() && !sourcePaused(owner)) Mix_Resume(channel);
+  }
+}
+
+bool MixerAudioDevice::ownedBy(int channel, SourceId source) const {
+  return channel >= 0 && channel < mixerChannels() && channels_[channel].owner == source &&
+         Mix_Playing(channel) != 0;
+}
+
+std::vector<int> MixerAudioDevice::channelsOf(SourceId source) const {
+  std::vector<int> owned;
+  const Source* state = sources_.find(source);
+  if (!state) return owned;
+  if (ownedBy(state->mainChannel, source)) owned.push_back(state->mainChannel);
+  for (int channel : state->oneShotChannels) {
+    if (ownedBy(channel, source)) owned.push_back(channel);
+  }
+  return owned;
+}
+
+int MixerAudioDevice::mixVolume(int channel) const {
+  if (!listenerEnabled()) return 0;
+  const float level = volume(channels_[channel].owner) * channels_[channel].scale;
+  return static_cast<int>(std::lround(level * MIX_MAX_VOLUME));
+}
+
+int MixerAudioDevice::acquireChannel(SourceId owner, float scale) {
+  auto isFree = [](int channel) { return Mix_Playing(channel) == 0; };
+  int channel = 0;
+  while (channel < mixerChannels() && !isFree(channel)) ++channel;
+  if (channel == mixerChannels()) {
+    const int grown = std::min(mixerChannels() * 2, maxChannels_);
+    if (grown == mixerChannels()) {
+      log::warningf("audio: all {} mixer channels are busy, a clip is dropped", mixerChannels());
+      return -1;
+    }
+    channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(grown)));
+    log::infof("audio: grew to {} mixer channels", mixerChannels());
+  }
+  unlinkFromOwner(channel);
+  channels_[channel].owner = owner;
+  channels_[channel].scale = scale;
+  return channel;
+}
+
+// A finished channel is reused by whoever needs one; its former owner must forget it, or a
+// one-shot landing on the old main channel would pass for the main clip.
+void MixerAudioDevice::unlinkFromOwner(int channel) {
+  const SourceId previous = channels_[channel].owner;
+  channels_[channel].owner = {};
+  sources_.forEach([&](SourceId id, Source& state) {
+    if (id != previous) return;
+    if (state.mainChannel == channel) state.mainChannel = -1;
+    std::erase(state.oneShotChannels, channel);
+  });
+}
+
+bool MixerAudioDevice::startChannel(int channel, const Clip& clip, bool loop, bool pitched) {
+  const SourceId owner = channels_[channel].owner;
+  const bool startPaused = globalPaused() || sourcePaused(owner);
+  // A paused start is silent until the pause takes hold, since SDL_mixer cannot start paused.
+  Mix_Volume(channel, startPaused ? 0 : mixVolume(channel));
+  if (pitched) {
+    PitchResampler& resampler = *channels_[channel].resampler;
+    resampler.start(
+        std::span(reinterpret_cast<const std::int16_t*>(clip.chunk->abuf), clip.chunk->alen / 2),
+        outputChannels_, loop);
+    Mix_RegisterEffect(channel, pitchEffect, nullptr, &resampler);
+  }
+  if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) {
+    log::errorf("audio: mixer channel {} refused a clip: {}", channel, Mix_GetError());
+    Mix_UnregisterAllEffects(channel);
+    channels_[channel].owner = {};
+    return false;
+  }
+  if (startPaused) {
+    Mix_Pause(channel);
+    Mix_Volume(channel, mixVolume(channel));
+  }
+  return true;
+}
+
+void MixerAudioDevice::haltChannel(int channel) {
+  Mix_HaltChannel(channel);
+  channels_[channel].owner = {};
+}
+
+void MixerAudioDevice::applyVolume(SourceId source) {
+  for (int channel : channelsOf(source)) Mix_Volume(channel, mixVolume(channel));
+}
+
+}  // namespace qv::audio

@@ -1,0 +1,104 @@
+#pragma once
+// The game's backend on SDL2_mixer. One source owns a main channel (its play() clip, pitched by a
+// PitchResampler effect) plus one channel per one-shot still sounding. Channels are taken from a
+// pool that grows when every channel is busy, so overlapping one-shots are not dropped.
+// SDL_mixer is global: only one MixerAudioDevice may be open at a time, and the app must leave
+// SDL's audio subsystem to it.
+
+#include "platform/audio/audio_device.h"
+#include "platform/audio/clip_registry.h"
+#include "platform/audio/pitch_resampler.h"
+#include "platform/audio/source_registry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace qv::audio {
+
+struct MixerOptions {
+  std::string driver;           // empty: SDL's own choice (SDL_AUDIODRIVER is honoured)
+  bool fallbackToDummy = true;  // no sound device: run silently on SDL's dummy driver
+  int frequency = 44100;
+  int bufferFrames = 1024;
+  int channels = 32;
+  int maxChannels = 128;
+};
+
+class MixerAudioDevice final : public AudioDevice {
+ public:
+  // Null (with the reason logged) when no driver could be opened.
+  static std::unique_ptr<MixerAudioDevice> open(const MixerOptions& options = {});
+  ~MixerAudioDevice() override;
+
+  [[nodiscard]] std::string driverName() const override { return driver_; }
+  [[nodiscard]] int mixerChannels() const { return static_cast<int>(channels_.size()); }
+
+  ClipId loadClip(std::string name, const std::filesystem::path& wav) override;
+  [[nodiscard]] ClipId findClip(std::string_view name) const override;
+  [[nodiscard]] std::string clipName(ClipId clip) const override;
+  [[nodiscard]] double clipSeconds(ClipId clip) const override;
+
+  SourceId createSource() override;
+  void destroySource(SourceId source) override;
+  void play(SourceId source, ClipId clip, bool loop, float volume) override;
+  void playOneShot(SourceId source, ClipId clip, float volumeScale) override;
+  void stop(SourceId source) override;
+  void setVolume(SourceId source, float volume) override;
+  void setPitch(SourceId source, float pitch) override;
+  void setSourcePaused(SourceId source, bool paused) override;
+
+  [[nodiscard]] bool isPlaying(SourceId source) const override;
+  [[nodiscard]] ClipId playingClip(SourceId source) const override;
+  [[nodiscard]] float volume(SourceId source) const override;
+  [[nodiscard]] float pitch(SourceId source) const override;
+  [[nodiscard]] bool sourcePaused(SourceId source) const override;
+
+ protected:
+  void onListenerChanged() override;
+  void onGlobalPauseChanged() override;
+
+ private:
+  struct Clip {
+    Mix_Chunk* chunk = nullptr;
+    double seconds = 0.0;
+  };
+  struct Source {
+    int mainChannel = -1;
+    ClipId mainClip;
+    std::vector<int> oneShotChannels;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool paused = false;
+  };
+  struct Channel {
+    SourceId owner;
+    float scale = 1.0f;
+    std::unique_ptr<PitchResampler> resampler = std::make_unique<PitchResampler>();
+  };
+
+  MixerAudioDevice(std::string driver, int frameRate, int outputChannels,
+                   const MixerOptions& options);
+
+  [[nodiscard]] bool ownedBy(int channel, SourceId source) const;
+  [[nodiscard]] std::vector<int> channelsOf(SourceId source) const;
+  [[nodiscard]] int mixVolume(int channel) const;
+  int acquireChannel(SourceId owner, float scale);
+  void unlinkFromOwner(int channel);
+  bool startChannel(int channel, const Clip& clip, bool loop, bool pitched);
+  void haltChannel(int channel);
+  void applyVolume(SourceId source);
+  const Clip* usableClip(ClipId clip, SourceId source, std::string_view action) const;
+
+  std::string driver_;
+  int frameRate_;
+  int outputChannels_;
+  int maxChannels_;
+  std::vector<Channel> channels_;
+  ClipRegistry<Clip> clips_;
+  SourceRegistry<Source> sources_;
+};
+
+}  // namespace qv::audio

@@ -1,0 +1,97 @@
+// Opening SDL_mixer, with the fall back to the dummy driver on machines without a sound device.
+
+#include "platform/audio/mixer_audio_device.h"
+#include "platform/log/log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+
+namespace qv::audio {
+namespace {
+
+std::atomic<bool> deviceOpen{false};
+
+std::string describe(const std::string& driver) {
+  return driver.empty() ? std::string("SDL's default driver") : "driver '" + driver + "'";
+}
+
+// SDL reads the driver choice when the audio subsystem starts; the hint wins over the
+// environment so an explicit fallback really is the dummy driver.
+bool startAudioSubsystem(const std::string& driver) {
+  if (!driver.empty()) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  }
+  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  return started;
+}
+
+bool tryOpen(const std::string& driver, const MixerOptions& options) {
+  if (!startAudioSubsystem(driver)) {
+    log::warningf("audio: {} failed to start: {}", describe(driver), SDL_GetError());
+    return false;
+  }
+  // No allowed changes: SDL converts for us, so every chunk is 16-bit stereo at our rate and
+  // the pitch effect can read it directly.
+  if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, 2, options.bufferFrames, nullptr, 0) !=
+      0) {
+    log::warningf("audio: {} cannot open a device: {}", describe(driver), Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(const MixerOptions& options) {
+  if (options.frequency <= 0 || options.bufferFrames <= 0 || options.channels <= 0 ||
+      options.maxChannels < options.channels) {
+    log::error("audio: mixer options need positive rate, buffer and channels (max >= initial)");
+    return nullptr;
+  }
+  if (deviceOpen.exchange(true)) {
+    log::error("audio: a mixer device is already open");
+    return nullptr;
+  }
+  bool opened = tryOpen(options.driver, options);
+  if (!opened && options.fallbackToDummy && options.driver != "dummy") {
+    log::warning("audio: no sound device, falling back to the silent dummy driver");
+    opened = tryOpen("dummy", options);
+  }
+  if (!opened) {
+    log::error("audio: no audio driver could be opened; the game runs without sound");
+    deviceOpen = false;
+    return nullptr;
+  }
+  int frameRate = 0;
+  int outputChannels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frameRate, &format, &outputChannels);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  std::unique_ptr<MixerAudioDevice> device(
+      new MixerAudioDevice(driver ? driver : "unknown", frameRate, outputChannels, options));
+  log::infof("audio: using SDL driver '{}' ({} Hz, {} output channels, {} mixer channels)",
+             device->driverName(), frameRate, outputChannels, device->mixerChannels());
+  return device;
+}
+
+MixerAudioDevice::MixerAudioDevice(std::string driver, int frameRate, int outputChannels,
+                                   const MixerOptions& options)
+    : driver_(std::move(driver)),
+      frameRate_(frameRate),
+      outputChannels_(outputChannels),
+      maxChannels_(options.maxChannels),
+      channels_(static_cast<std::size_t>(Mix_AllocateChannels(options.channels))) {}
+
+MixerAudioDevice::~MixerAudioDevice() {
+  Mix_HaltChannel(-1);
+  clips_.forEach([](Clip& clip) { Mix_FreeChunk(clip.chunk); });
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  deviceOpen = false;
+}
+
+}  // namespace qv::audio

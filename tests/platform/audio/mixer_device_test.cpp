@@ -1,0 +1,145 @@
+// The SDL_mixer backend on the dummy driver: opening, falling back, and the channel work under
+// the shared rules (those are in device_contract_test.cpp).
+
+#include "audio_test_support.h"
+#include "platform/log/log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qv::audio {
+namespace {
+
+TEST(MixerDevice, OpensOnTheDummyDriverAndSaysSo) {
+  log::CaptureSink sink;
+  auto device = testing::openDummyMixer();
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->driverName(), "dummy");
+  EXPECT_EQ(device->mixerChannels(), 32);
+  EXPECT_TRUE(sink.contains("using SDL driver 'dummy'"));
+}
+
+TEST(MixerDevice, FallsBackToDummyWhenTheDriverCannotStart) {
+  log::CaptureSink sink;
+  MixerOptions options;
+  options.driver = "no_such_driver";
+  auto device = MixerAudioDevice::open(options);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->driverName(), "dummy");
+  EXPECT_TRUE(sink.contains("falling back"));
+}
+
+TEST(MixerDevice, RefusesBadOptionsASecondDeviceAndAFailedDriver) {
+  MixerOptions noFallback;
+  noFallback.driver = "no_such_driver";
+  noFallback.fallbackToDummy = false;
+  MixerOptions noChannels;
+  noChannels.channels = 0;
+  log::CaptureSink sink;
+  EXPECT_EQ(MixerAudioDevice::open(noFallback), nullptr);
+  EXPECT_EQ(MixerAudioDevice::open(noChannels), nullptr);
+  auto first = testing::openDummyMixer();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(testing::openDummyMixer(), nullptr);
+  EXPECT_TRUE(sink.contains("already open"));
+}
+
+TEST(MixerDevice, ReopensAfterTheFirstDeviceCloses) {
+  ASSERT_NE(testing::openDummyMixer(), nullptr);
+  EXPECT_NE(testing::openDummyMixer(), nullptr);
+}
+
+class MixerChannels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device_ = testing::openDummyMixer();
+    ASSERT_NE(device_, nullptr);
+    music_ = device_->loadClip("menu_music", testing::soundFile("menu_music"));
+    ASSERT_TRUE(music_.valid());
+    device_->addListener();
+  }
+
+  std::unique_ptr<MixerAudioDevice> device_;
+  ClipId music_;
+};
+
+TEST_F(MixerChannels, GlobalPausePausesEveryChannelAndResumesOnlyFreeSources) {
+  const SourceId a = device_->createSource();
+  const SourceId b = device_->createSource();
+  device_->play(a, music_, true, 1.0f);
+  device_->playOneShot(a, music_, 1.0f);
+  device_->play(b, music_, true, 1.0f);
+  device_->setGlobalPause(true);
+  EXPECT_EQ(Mix_Paused(-1), 3);
+  const SourceId late = device_->createSource();
+  device_->play(late, music_, true, 1.0f);
+  EXPECT_EQ(Mix_Paused(-1), 4) << "a clip started during the pause must start paused";
+  device_->setSourcePaused(b, true);
+  device_->setGlobalPause(false);
+  EXPECT_EQ(Mix_Paused(-1), 1) << "only the source paused on its own stays paused";
+  EXPECT_EQ(Mix_Playing(-1), 4);
+}
+
+// Volumes of the channels that are playing, in channel order.
+std::vector<int> playingVolumes(int channels) {
+  std::vector<int> volumes;
+  for (int c = 0; c < channels; ++c) {
+    if (Mix_Playing(c)) volumes.push_back(Mix_Volume(c, -1));
+  }
+  return volumes;
+}
+
+TEST_F(MixerChannels, MutingZeroesEveryChannelAndUnmutingRestoresTheVolume) {
+  const SourceId source = device_->createSource();
+  device_->play(source, music_, true, 1.0f);
+  device_->playOneShot(source, music_, 0.5f);
+  const int full = MIX_MAX_VOLUME;
+  EXPECT_EQ(playingVolumes(device_->mixerChannels()), (std::vector<int>{full, full / 2}));
+  device_->removeListener();
+  EXPECT_EQ(playingVolumes(device_->mixerChannels()), (std::vector<int>{0, 0}));
+  device_->addListener();
+  device_->setVolume(source, 0.5f);
+  EXPECT_EQ(playingVolumes(device_->mixerChannels()), (std::vector<int>{full / 2, full / 4}));
+}
+
+TEST_F(MixerChannels, OneShotsBeyondThePoolGrowItInsteadOfDropping) {
+  const SourceId crowd = device_->createSource();
+  for (int i = 0; i < 40; ++i) device_->playOneShot(crowd, music_, 0.1f);
+  EXPECT_EQ(device_->mixerChannels(), 64);
+  EXPECT_EQ(Mix_Playing(-1), 40);
+  device_->stop(crowd);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(MixerChannels, AFullPoolAtItsLimitDropsWithAWarning) {
+  device_.reset();
+  MixerOptions small;
+  small.channels = 2;
+  small.maxChannels = 2;
+  device_ = testing::openDummyMixer(small);
+  ASSERT_NE(device_, nullptr);
+  music_ = device_->loadClip("menu_music", testing::soundFile("menu_music"));
+  const SourceId source = device_->createSource();
+  log::CaptureSink sink;
+  for (int i = 0; i < 3; ++i) device_->playOneShot(source, music_, 1.0f);
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  EXPECT_TRUE(sink.contains("a clip is dropped"));
+}
+
+TEST_F(MixerChannels, AReusedChannelDoesNotPassForTheOldMainClip) {
+  const ClipId click = device_->loadClip("click", testing::soundFile("click"));
+  const SourceId source = device_->createSource();
+  device_->play(source, click, false, 1.0f);
+  // The 30 ms click ends on the mixer's own time; wait until its channel is free.
+  for (int i = 0; i < 200 && device_->isPlaying(source); ++i) SDL_Delay(5);
+  ASSERT_FALSE(device_->isPlaying(source));
+  device_->playOneShot(source, music_, 1.0f);
+  EXPECT_TRUE(device_->isPlaying(source));
+  EXPECT_FALSE(device_->playingClip(source).valid());
+}
+
+}  // namespace
+}  // namespace qv::audio
