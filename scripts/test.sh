@@ -14,8 +14,18 @@ ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs" --timeout 600
 
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 -DQV_WERROR=ON -DQV_SANITIZE=ON \
-  -DQV_BUILD_BENCH=OFF
+  -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=ON
 cmake --build "$root/build-asan" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900 -L unit
+
+# A short run of every fuzz target from its seed corpus (new inputs go to a scratch folder).
+for fuzzer in "$root"/build-asan/fuzz/fuzz_*; do
+  name=$(basename "$fuzzer")
+  corpus="$root/fuzz/corpus/${name#fuzz_}"
+  scratch=$(mktemp -d)
+  echo "fuzzing $name for 10 s"
+  "$fuzzer" -max_total_time=10 -print_final_stats=0 "$scratch" "$corpus" 2>&1 | tail -n 2
+  rm -rf "$scratch"
+done
