@@ -56,6 +56,7 @@ private:
                    NodeBlueprint& node);
   void readComponents(const DocPtr& doc, const Json& list, const Origin& at, NodeBlueprint& node);
   void readChildren(const DocPtr& doc, const Json& list, const Origin& at, NodeBlueprint& node);
+  void readOverrides(const DocPtr& doc, const Json& map, const Origin& at, NodeBlueprint& node);
   bool includePrefab(const Json& value, const Origin& at, NodeBlueprint& node);
   bool readVec3(const Json& j, const Origin& at, glm::vec3& out);
   bool safeAssetPath(const std::string& path) const;
@@ -165,6 +166,8 @@ bool BlueprintReader::readNodeKey(const DocPtr& doc, const std::string& key, con
     readComponents(doc, value, at, node);
   } else if (key == "children") {
     readChildren(doc, value, at, node);
+  } else if (key == "overrides") {
+    readOverrides(doc, value, at, node);
   } else if (key != "comment") {
     error(at, "unknown node key " + key);
     return false;
@@ -219,6 +222,35 @@ void BlueprintReader::readChildren(const DocPtr& doc, const Json& list, const Or
     if (readNode(doc, list[i], child(at, i), childNode, false)) {
       node.children.push_back(std::move(childNode));
     }
+  }
+}
+
+// "overrides": {"Body/Paint": [{"type": "MeshRenderer", "color": "#c03030"}]} sets fields of
+// components below a prefab instance, by their path relative to it.
+void BlueprintReader::readOverrides(const DocPtr& doc, const Json& map, const Origin& at,
+                                    NodeBlueprint& node) {
+  if (!map.is_object()) {
+    error(at, "expected an object of node paths, got " + jsonTypeName(map));
+    return;
+  }
+  for (const auto& [path, list] : map.items()) {
+    NodeBlueprint* target = &node;
+    std::string_view rest = path;
+    while (target && !rest.empty()) {
+      const auto slash = rest.find('/');
+      const std::string_view part = rest.substr(0, slash);
+      NodeBlueprint* next = nullptr;
+      for (auto& c : target->children) {
+        if (c.name == part) next = &c;
+      }
+      target = next;
+      rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    if (!target) {
+      error(child(at, path), "no node " + path + " below this one");
+      continue;
+    }
+    readComponents(doc, list, child(at, path), *target);
   }
 }
 

@@ -87,6 +87,9 @@ protected:
     write("prefabs/button.json",
           R"({"root": {"name": "Button", "components": [{"type": "Target"}],
                        "children": [{"name": "Label"}]}})");
+    write("prefabs/panel.json",
+          R"({"root": {"name": "P", "components": [{"type": "Panel", "count": 1, "title": "prefab"}],
+                       "children": [{"name": "Inner", "components": [{"type": "Panel", "count": 2}]}]}})");
     write("prefabs/loop.json", R"({"root": {"name": "L", "children": [{"prefab": "prefabs/loop.json"}]}})");
   }
   ~SceneFiles() override { std::filesystem::remove_all(root); }
@@ -147,6 +150,25 @@ TEST_F(SceneFiles, EveryFieldKindIsRead) {
   world.adoptScene(std::move(scene.roots));
   invokeCalls(p->onClick, registry);
   EXPECT_EQ(world.find("/Canvas/Play")->getComponent<Target>()->got, "4");
+}
+
+TEST_F(SceneFiles, PrefabInstancesOverrideFieldsOfTheirNodes) {
+  auto scene = build(R"({"nodes": [{"prefab": "prefabs/panel.json", "name": "Mine",
+      "components": [{"type": "Panel", "count": 5}],
+      "overrides": {"Inner": [{"type": "Panel", "title": "inner"}]}}]})");
+  ASSERT_TRUE(scene.ok()) << scene.errors.front();
+  Panel* root = findInRoots(scene.roots, "/Mine")->getComponent<Panel>();
+  Panel* inner = findInRoots(scene.roots, "/Mine/Inner")->getComponent<Panel>();
+  EXPECT_EQ(findInRoots(scene.roots, "/Mine")->getComponents<Panel>().size(), 1u);
+  EXPECT_EQ(root->count, 5);
+  EXPECT_EQ(root->title, "prefab");
+  EXPECT_EQ(inner->count, 2);
+  EXPECT_EQ(inner->title, "inner");
+
+  auto broken = build(R"({"nodes": [{"prefab": "prefabs/panel.json",
+      "overrides": {"Outer": [{"type": "Panel"}]}}]})");
+  ASSERT_FALSE(broken.ok());
+  EXPECT_EQ(broken.errors.front(), "scenes/Test.json: /nodes/0/overrides/Outer: no node Outer below this one");
 }
 
 TEST_F(SceneFiles, BrokenFilesNameFileAndPointer) {
