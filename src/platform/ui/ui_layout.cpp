@@ -1,0 +1,207 @@
+#include "platform/ui/ui_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/world.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_animation.h"
+
+namespace qv::ui {
+
+namespace {
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+
+const Canvas* activeCanvas(const scene::Node& node) {
+  const Canvas* canvas = node.getComponent<Canvas>();
+  return canvas && canvas->isActiveAndEnabled() ? canvas : nullptr;
+}
+
+void findCanvases(scene::Node& node, std::vector<CanvasLayout>& out) {
+  if (node.destroying() || !node.shown()) return;
+  if (const Canvas* canvas = activeCanvas(node)) {
+    // A canvas further down is laid out as a plain node of this one.
+    out.push_back({&node, canvas, 1.0f, {}});
+    return;
+  }
+  for (const auto& child : node.children()) findCanvases(*child, out);
+}
+
+// What the node's components say about it, in one pass over them.
+struct NodeTraits {
+  const RectTransform* rectTransform = nullptr;
+  VisualOffset visual;
+  PointerTarget* target = nullptr;
+  bool hittable = false;
+  bool modal = false;
+  bool mask = false;
+};
+
+// Reads the node's UI components; its enabled graphics go to the end of `graphics`.
+NodeTraits readTraits(const scene::Node& node, std::vector<const Graphic*>& graphics) {
+  NodeTraits t;
+  const glm::vec3& s = node.localScale();
+  if (std::isfinite(s.x) && std::isfinite(s.y)) t.visual.scale = {s.x, s.y};
+  for (const auto& owned : node.components()) {
+    auto* c = dynamic_cast<UiElement*>(owned.get());
+    if (!c || c->destroying()) continue;
+    const UiKind kind = c->uiKind();
+    if (kind == UiKind::rectTransform) {
+      // Layout data counts even when the component is switched off.
+      if (!t.rectTransform) t.rectTransform = static_cast<const RectTransform*>(c);
+      continue;
+    }
+    if (!c->isActiveAndEnabled()) continue;
+    switch (kind) {
+      case UiKind::image:
+      case UiKind::label: {
+        const auto* g = static_cast<const Graphic*>(c);
+        graphics.push_back(g);
+        t.hittable = t.hittable || g->raycastTarget;
+        break;
+      }
+      case UiKind::pointerTarget:
+        if (!t.target) t.target = static_cast<PointerTarget*>(c);
+        t.hittable = true;
+        break;
+      case UiKind::animation:
+        t.visual.combine(static_cast<const UiAnimation*>(c)->current());
+        break;
+      case UiKind::modalBlocker:
+        t.modal = true;
+        break;
+      case UiKind::rectMask:
+        t.mask = true;
+        break;
+      case UiKind::canvas:
+      case UiKind::rectTransform:
+        break;
+    }
+  }
+  return t;
+}
+
+class LayoutBuilder {
+ public:
+  explicit LayoutBuilder(UiLayout& out) : out_(out) {}
+
+  void canvas(std::uint32_t index) {
+    const CanvasLayout& c = out_.canvases[index];
+    visit(*c.node, -1, index, c.rect, Affine2::scaling(glm::vec2(c.scale)), std::nullopt);
+  }
+
+ private:
+  void visit(scene::Node& node, std::int32_t parent, std::uint32_t canvas, const Rect& parentRect,
+             const Affine2& parentTransform, const std::optional<Rect>& clip) {
+    if (node.destroying() || !node.shown()) return;
+    const auto index = static_cast<std::uint32_t>(out_.entries.size());
+    const auto firstGraphic = static_cast<std::uint32_t>(out_.graphics.size());
+    const NodeTraits traits = readTraits(node, out_.graphics);
+    LayoutEntry e = place(node, traits, parent < 0, parentRect, parentTransform);
+    e.canvas = canvas;
+    e.parent = parent;
+    e.clip = clip;
+    e.firstGraphic = firstGraphic;
+    e.graphicCount = static_cast<std::uint32_t>(out_.graphics.size()) - firstGraphic;
+    if (e.modal) out_.topModal = index;
+    out_.entries.push_back(e);
+
+    std::optional<Rect> childClip = clip;
+    if (traits.mask) {
+      const Rect own = boundingRect(e.toWindow, e.rect);
+      childClip = clip ? intersection(*clip, own) : own;
+    }
+    for (const auto& child : node.children()) {
+      visit(*child, static_cast<std::int32_t>(index), canvas, e.rect, e.toWindow, childClip);
+    }
+    out_.entries[index].subtreeEnd = static_cast<std::uint32_t>(out_.entries.size());
+  }
+
+  // The node's rect, pivot and transform, and what it takes from its components.
+  static LayoutEntry place(scene::Node& node, const NodeTraits& traits, bool isCanvas,
+                           const Rect& parentRect, const Affine2& parentTransform) {
+    LayoutEntry e;
+    e.node = &node;
+    e.target = traits.target;
+    e.hittable = traits.hittable;
+    e.modal = traits.modal;
+    // The canvas node's own transform belongs to the 3D scene; the canvas fills the window.
+    const RectTransform* rt = isCanvas ? nullptr : traits.rectTransform;
+    e.rect = rt ? rt->computeRect(parentRect) : parentRect;
+    e.pivot = e.rect.pointAt(rt ? rt->pivot : kCentre);
+    if (isCanvas) {
+      e.toWindow = parentTransform;
+    } else {
+      const VisualOffset& v = traits.visual;
+      e.toWindow = parentTransform * Affine2::about(e.pivot, v.scale, v.rotation, v.offset);
+    }
+    return e;
+  }
+
+  UiLayout& out_;
+};
+
+}  // namespace
+
+const LayoutEntry* UiLayout::find(const scene::Node& node) const {
+  for (const auto& e : entries) {
+    if (e.node == &node) return &e;
+  }
+  return nullptr;
+}
+
+void computeLayout(const scene::World& world, glm::vec2 windowPixels, UiLayout& out) {
+  out.windowSize = windowPixels;
+  out.canvases.clear();
+  out.entries.clear();
+  out.graphics.clear();
+  out.topModal.reset();
+  for (const auto& root : world.roots()) findCanvases(*root, out.canvases);
+  std::stable_sort(out.canvases.begin(), out.canvases.end(),
+                   [](const CanvasLayout& a, const CanvasLayout& b) {
+                     return a.canvas->sortOrder < b.canvas->sortOrder;
+                   });
+  for (auto& c : out.canvases) {
+    c.scale = c.canvas->scaleFor(windowPixels);
+    c.rect = c.canvas->rectFor(windowPixels);
+  }
+  LayoutBuilder builder(out);
+  for (std::uint32_t i = 0; i < out.canvases.size(); ++i) builder.canvas(i);
+}
+
+bool entryContains(const LayoutEntry& entry, glm::vec2 windowPoint) {
+  if (!entry.rect.hasArea()) return false;
+  if (entry.clip && !entry.clip->contains(windowPoint)) return false;
+  const auto inverse = entry.toWindow.inverse();
+  return inverse && entry.rect.contains(inverse->apply(windowPoint));
+}
+
+glm::vec2 entryFractions(const LayoutEntry& entry, glm::vec2 windowPoint) {
+  const auto inverse = entry.toWindow.inverse();
+  if (!inverse || !entry.rect.hasArea()) return glm::vec2(0.0f);
+  return (inverse->apply(windowPoint) - entry.rect.min()) / entry.rect.size();
+}
+
+std::optional<NodeRects> layoutRects(const scene::Node& node, glm::vec2 windowPixels) {
+  std::vector<const scene::Node*> chain;
+  const Canvas* canvas = nullptr;
+  std::size_t canvasAt = 0;
+  for (const scene::Node* n = &node; n; n = n->parent()) {
+    chain.push_back(n);
+    // The outermost canvas is the one that lays the tree out.
+    if (const Canvas* c = n->getComponent<Canvas>(); c && c->enabled()) {
+      canvas = c;
+      canvasAt = chain.size() - 1;
+    }
+  }
+  if (!canvas) return std::nullopt;
+  Rect rect = canvas->rectFor(windowPixels);
+  for (std::size_t i = canvasAt; i-- > 0;) {
+    if (const auto* rt = chain[i]->getComponent<RectTransform>()) rect = rt->computeRect(rect);
+  }
+  const float s = canvas->scaleFor(windowPixels);
+  return NodeRects{rect, {rect.x * s, rect.y * s, rect.width * s, rect.height * s}, s};
+}
+
+}  // namespace qv::ui
