@@ -8,25 +8,38 @@
 #include "app/script_host.h"
 #include "platform/automation/script_runner.h"
 #include "platform/log/log.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/register_ui.h"
+#include "core/register_core.h"
+#include "menus/register_menus.h"
 
 namespace qv::app {
 
-void registerAllComponents(scene::TypeRegistry& /*registry*/) {}
+void registerAllComponents(scene::TypeRegistry& registry) {
+  audio::registerAudioComponents(registry);
+  render::registerRenderComponents(registry);
+  ui::registerUiComponents(registry);
+  quorvale::registerCoreComponents(registry);
+  quorvale::registerMenuComponents(registry);
+}
 
 GameApp::GameApp(Options options, const std::filesystem::path& executable)
     : options_(std::move(options)), paths_(findAssetPaths(options_.assets, executable)) {
   registerAllComponents(registry_);
   world_ = std::make_unique<scene::World>(&registry_);
-  services_ = std::make_unique<GameServices>(options_, *world_);
+  services_ = std::make_unique<GameServices>(options_, paths_, *world_);
   world_->scenes().setAssetRoot(paths_.scenes);
   world_->scenes().setWaitForBackgroundReads(options_.headless);
 }
 
 GameApp::~GameApp() {
-  // The scene goes first: its components still reach the services while they are destroyed.
-  world_.reset();
+  // The nodes go first, while the services their components reach still exist; then the
+  // services, which unhook themselves from the world; then the world.
+  world_->destroyAllNodes();
   services_.reset();
+  world_.reset();
 }
 
 int GameApp::loadStartScene() {
@@ -46,8 +59,9 @@ int GameApp::loadStartScene() {
 }
 
 void GameApp::headlessFrame() {
+  services_->beginFrame();
   world_->frame(static_cast<float>(options_.dt));
-  services_->endFrame();
+  services_->endFrame(options_.dt);
 }
 
 int GameApp::runHeadless() {
@@ -60,6 +74,13 @@ int GameApp::runHeadless() {
   }
   const long frames = options_.frames.value_or(600);
   for (long i = 0; i < frames; ++i) headlessFrame();
+  if (!options_.screenshot.empty()) {
+    const std::string error = services_->screenshot(options_.screenshot);
+    if (!error.empty()) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
   return 0;
 }
 

@@ -1,7 +1,19 @@
 #include "app/game_services.h"
 
+#include <cstdlib>
+
+#include "platform/ads/ad_backend.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/audio/mixer_audio_device.h"
+#include "platform/phone/recording_phone.h"
+#include "platform/phone/sdl_phone.h"
 #include "platform/input/key.h"
+#include "platform/log/log.h"
 #include "platform/prefs/data_dir.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/image.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
 
 namespace qv::app {
 
@@ -9,7 +21,7 @@ std::filesystem::path dataDirFor(const Options& options) {
   return options.dataDir.empty() ? prefs::defaultDataDir() : std::filesystem::path(options.dataDir);
 }
 
-GameServices::GameServices(const Options& options, scene::World& world)
+GameServices::GameServices(const Options& options, const AssetPaths& paths, scene::World& world)
     : world_(world),
       prefs_(std::make_unique<prefs::PrefStore>(prefs::PrefStore::open(dataDirFor(options)))) {
   world_.setService<prefs::PrefStore>(prefs_.get());
@@ -17,23 +29,144 @@ GameServices::GameServices(const Options& options, scene::World& world)
   scripted_ = scripted.get();
   input_ = std::move(scripted);
   world_.setService<input::Input>(input_.get());
+  openAudio(options, paths);
+  const bool wantPictures = !options.screenshot.empty() || !options.script.empty();
+  openWindow(options, wantPictures);
+  renderSystem_ = std::make_unique<render::RenderSystem>(world_, renderer_.get());
+  world_.setService<render::RenderSystem>(renderSystem_.get());
+  renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });
+  ui_ = std::make_unique<ui::UiSystem>(world_);
+  world_.setService<ui::UiSystem>(ui_.get());
+  ui_->setWindowSize(windowPixels());
+  openPhoneAndAds(options);
+}
+
+void GameServices::openPhoneAndAds(const Options& options) {
+  const auto phoneSettings = phone::PhoneSettings::resolve(prefs_.get());
+  if (options.headless) {
+    phone_ = std::make_unique<phone::RecordingPhone>(phoneSettings);
+  } else {
+    phone_ = std::make_unique<phone::SdlPhone>(phoneSettings);
+  }
+  world_.setService<phone::Phone>(phone_.get());
+  ads::AdSettings adSettings = ads::AdSettings::fromPrefs(prefs_.get());
+  adSettings.backend = options.ads;
+  ads_ = std::make_unique<ads::AdMediation>(ads::makeAdBackend(adSettings.backend), adSettings,
+                                            prefs_.get());
+  world_.setService<ads::AdMediation>(ads_.get());
+  adsHook_ = ads::pumpEachFrame(world_, *ads_);
 }
 
 GameServices::~GameServices() {
-  world_.setService<prefs::PrefStore>(nullptr);
+  world_.removeHook(renderHook_);
+  world_.removeHook(adsHook_);
+  world_.setService<ads::AdMediation>(nullptr);
+  world_.setService<phone::Phone>(nullptr);
+  world_.setService<ui::UiSystem>(nullptr);
+  world_.setService<render::RenderSystem>(nullptr);
+  world_.setService<audio::AudioDevice>(nullptr);
   world_.setService<input::Input>(nullptr);
+  world_.setService<prefs::PrefStore>(nullptr);
+  // GL objects go before the context that holds them.
+  renderSystem_.reset();
+  renderer_.reset();
+  window_.reset();
 }
 
-void GameServices::endFrame() { input_->beginFrame(); }
-
-std::string GameServices::tapNode(scene::Node& node, const std::function<void()>& /*frame*/) {
-  if (!node.shownInHierarchy()) return node.path() + " is hidden";
-  return "tapping needs the UI toolkit, which this build does not have yet";
+void GameServices::openAudio(const Options& options, const AssetPaths& paths) {
+  if (!options.headless) audio_ = audio::MixerAudioDevice::open();
+  if (!audio_) {
+    auto recording = std::make_unique<audio::RecordingAudioDevice>();
+    recording_ = recording.get();
+    audio_ = std::move(recording);
+  }
+  const std::size_t loaded = audio_->loadClipsFromDir(paths.generated / "sounds");
+  if (loaded == 0) log::warningf("no sound clips found in {}", (paths.generated / "sounds").string());
+  world_.setService<audio::AudioDevice>(audio_.get());
 }
 
-std::string GameServices::pressNode(scene::Node& node, bool /*down*/) {
+void GameServices::openWindow(const Options& options, bool wantPictures) {
+  headlessSize_ = {options.width, options.height};
+  if (options.headless && !wantPictures) return;
+  if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  render::WindowConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  config.fullscreen = options.fullscreen;
+  config.hidden = options.headless;
+  config.vsync = !options.headless;
+  std::string error;
+  window_ = render::Window::create(config, &error);
+  if (!window_) {
+    log::warningf("no window ({}); running without pictures", error);
+    return;
+  }
+  renderer_ = render::GlRenderer::create(*window_, {}, &error);
+  if (!renderer_) log::warningf("no renderer ({}); running without pictures", error);
+}
+
+glm::vec2 GameServices::windowPixels() const {
+  if (window_) return glm::vec2(window_->windowSize());
+  return glm::vec2(headlessSize_);
+}
+
+void GameServices::beginFrame() {
+  const glm::vec2 size = windowPixels();
+  if (window_) renderSystem_->setViewport(window_->drawableSize(), window_->windowSize());
+  std::vector<ui::PointerState> pointers;
+  for (const input::Pointer& p : input_->pointers()) {
+    pointers.push_back({p.id, p.position, p.wentDown, p.held, p.wentUp});
+  }
+  ui_->update(size, pointers);
+}
+
+void GameServices::endFrame(double seconds) {
+  input_->beginFrame();
+  if (recording_) recording_->advanceTime(seconds);
+}
+
+std::string GameServices::tapNode(scene::Node& node, const std::function<void()>& frame) {
+  if (!scripted_) return "taps come from the mouse in a windowed run";
   if (!node.shownInHierarchy()) return node.path() + " is hidden";
-  return "pressing needs the UI toolkit, which this build does not have yet";
+  const auto rect = ui_->screenRect(node);
+  if (!rect) return node.path() + " is not on a canvas";
+  if (!ui::buttonInteractable(node) && node.getComponent<ui::Button>()) {
+    return node.path() + " is not interactable";
+  }
+  if (!ui_->reachable(node)) return node.path() + " is covered by something else";
+  const glm::vec2 centre(rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f);
+  scripted_->pointerDown(input::kMousePointer, centre);
+  frame();
+  scripted_->pointerUp(input::kMousePointer);
+  frame();
+  return {};
+}
+
+std::string GameServices::pressNode(scene::Node& node, bool down) {
+  if (!scripted_) return "presses come from the mouse in a windowed run";
+  const std::string path = node.path();
+  if (!down) {
+    const auto it = pressed_.find(path);
+    if (it == pressed_.end()) return path + " is not pressed";
+    scripted_->pointerUp(it->second);
+    pressed_.erase(it);
+    return {};
+  }
+  if (pressed_.count(path)) return path + " is already pressed";
+  if (!node.shownInHierarchy()) return path + " is hidden";
+  const auto rect = ui_->screenRect(node);
+  if (!rect) return path + " is not on a canvas";
+  if (!ui_->reachable(node)) return path + " is covered by something else";
+  // Fingers from 1 up, so several controls can be held at once like on a phone.
+  input::PointerId finger = 1;
+  for (bool taken = true; taken; ++finger) {
+    taken = false;
+    for (const auto& [p, id] : pressed_) taken = taken || id == finger;
+    if (!taken) break;
+  }
+  pressed_[path] = finger;
+  scripted_->pointerDown(finger, {rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f});
+  return {};
 }
 
 std::string GameServices::scriptKey(const std::string& name, bool down) {
@@ -54,11 +187,16 @@ std::string GameServices::scriptTilt(float x) {
   return {};
 }
 
-std::string GameServices::screenshot(const std::string& /*file*/) {
-  return "screenshots need the renderer, which this build does not have yet";
+std::string GameServices::screenshot(const std::string& file) {
+  if (!renderer_) return "no pictures in this run (the renderer could not start)";
+  const render::Image picture = renderer_->readPixels();
+  if (picture.empty()) return "the renderer has no picture yet (run a frame first)";
+  if (!render::savePng(file, picture)) return "cannot write " + file;
+  return {};
 }
 
-std::optional<std::string> GameServices::labelText(scene::Node& /*node*/) const {
+std::optional<std::string> GameServices::labelText(scene::Node& node) const {
+  if (const auto* label = node.getComponent<ui::Label>()) return label->text();
   return std::nullopt;
 }
 

@@ -5,29 +5,48 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/asset_paths.h"
 #include "app/options.h"
+#include "platform/ads/ad_mediation.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/recording_audio_device.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
+#include "platform/phone/phone.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
 #include "platform/scene/world.h"
+#include "platform/ui/ui_system.h"
 
 namespace qv::app {
 
 class GameServices {
 public:
-  GameServices(const Options& options, scene::World& world);
+  GameServices(const Options& options, const AssetPaths& paths, scene::World& world);
   ~GameServices();
 
   [[nodiscard]] prefs::PrefStore& prefs() { return *prefs_; }
   [[nodiscard]] input::Input& input() { return *input_; }
+  [[nodiscard]] ui::UiSystem& ui() { return *ui_; }
+  [[nodiscard]] audio::AudioDevice& audio() { return *audio_; }
+  [[nodiscard]] render::RenderSystem& renderSystem() { return *renderSystem_; }
+  [[nodiscard]] render::Window* window() { return window_.get(); }
+  [[nodiscard]] phone::Phone& phone() { return *phone_; }
+  [[nodiscard]] ads::AdMediation& ads() { return *ads_; }
   // Headless runs drive input from the script; null in a windowed run.
   [[nodiscard]] input::ScriptedInput* scriptedInput() { return scripted_; }
-  // Called after every frame: this frame's key and pointer edges are over.
-  void endFrame();
+
+  // Around every frame: the UI sees this frame's pointers before the world runs; afterwards
+  // this frame's input edges are over and recorded sounds move on.
+  void beginFrame();
+  void endFrame(double seconds);
 
   // Script actions and queries; the string results are errors, empty on success.
   std::string tapNode(scene::Node& node, const std::function<void()>& frame);
@@ -40,10 +59,27 @@ public:
       const std::string& key) const;
 
 private:
+  void openAudio(const Options& options, const AssetPaths& paths);
+  void openWindow(const Options& options, bool wantPictures);
+  void openPhoneAndAds(const Options& options);
+  [[nodiscard]] glm::vec2 windowPixels() const;
+
   scene::World& world_;
   std::unique_ptr<prefs::PrefStore> prefs_;
   std::unique_ptr<input::Input> input_;
   input::ScriptedInput* scripted_ = nullptr;
+  std::unique_ptr<audio::AudioDevice> audio_;
+  audio::RecordingAudioDevice* recording_ = nullptr;
+  std::unique_ptr<render::Window> window_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<render::RenderSystem> renderSystem_;
+  std::unique_ptr<ui::UiSystem> ui_;
+  std::unique_ptr<phone::Phone> phone_;
+  std::unique_ptr<ads::AdMediation> ads_;
+  int adsHook_ = 0;
+  glm::ivec2 headlessSize_{1280, 720};
+  std::map<std::string, input::PointerId> pressed_;  // script presses by node path
+  int renderHook_ = 0;
 };
 
 // The data folder from --data-dir, or the user's own.

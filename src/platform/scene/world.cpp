@@ -41,11 +41,7 @@ World::World(TypeRegistry* registry)
 }
 
 World::~World() {
-  sequences_.stopAll();
-  scheduled_.clear();
-  // Tear down the whole tree with its steps, survivors included.
-  for (auto& root : roots_) root->survivesLoads_ = false;
-  unloadSceneNodes();
+  destroyAllNodes();
   scenes_.reset();
   if (g_current == this) g_current = previousCurrent_;
 }
@@ -376,6 +372,13 @@ void World::compactLive() {
   std::erase(live_, nullptr);
   for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
   liveHasHoles_ = false;
+}
+
+void World::destroyAllNodes() {
+  sequences_.stopAll();
+  scheduled_.clear();
+  for (auto& root : roots_) root->survivesLoads_ = false;
+  unloadSceneNodes();
 }
 
 void World::unloadSceneNodes() {

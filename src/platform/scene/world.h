@@ -65,6 +65,8 @@ public:
 
   // Destroys every root node that does not survive loads, now (scene unload).
   void unloadSceneNodes();
+  // Destroys every node, survivors included, with their steps (shutting down).
+  void destroyAllNodes();
 
   // The frame loop.
   void frame(float realSeconds);

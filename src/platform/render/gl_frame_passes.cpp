@@ -1,0 +1,357 @@
+// The passes of one frame, in the order the renderer promises: shadow map, opaque world, sky,
+// see-through world (far to near), 2D overlay.
+
+#include <glm/common.hpp>
+#include <glm/exponential.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+
+#include "platform/log/log.h"
+#include "platform/render/frustum.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/shadow_fit.h"
+
+namespace qv::render {
+
+struct GlRenderer::MeshPass {
+  struct Item {
+    const GpuMesh* mesh;
+    const Material* material;
+    MaterialId materialId;
+    glm::mat4 model;
+    glm::vec4 tint;
+    float distance;
+    bool mirrored;
+    bool inView;
+    bool inShadow;
+  };
+  struct BatchItem {
+    const GpuBatch* batch;
+    bool inView;
+    bool inShadow;
+  };
+  std::vector<Item> opaque;
+  std::vector<Item> blended;
+  std::vector<BatchItem> batches;
+};
+
+namespace {
+
+glm::vec3 toLinear(const glm::vec3& c) {
+  return glm::pow(glm::max(c, glm::vec3(0.0F)), glm::vec3(2.2F));
+}
+
+float largestScale(const glm::mat4& m) {
+  return std::max(
+      {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+void* indexOffset(std::uint32_t index) {
+  return reinterpret_cast<void*>(static_cast<std::size_t>(index) *
+                                 sizeof(std::uint32_t));  // NOLINT
+}
+
+// Casters well above the focus (towers beside a car park) still throw their shadow into it.
+constexpr float kMinCasterHeight = 60.0F;
+
+}  // namespace
+
+void GlRenderer::renderFrame(const RecordedFrame& frame) {
+  const FrameSettings& s = frame.settings;
+  stats_ = {};
+  stats_.rejected = frame.rejected + frame.overlay.invalid;
+  const glm::mat4 viewProjection = s.projection * s.view;
+  const glm::vec3 camera = glm::vec3(glm::inverse(s.view)[3]);
+  const bool shadowed = s.shadowRadius > 0.0F;
+  const ShadowProjection shadow =
+      shadowed
+          ? fitShadowProjection(s.directionToSun, s.shadowFocus, s.shadowRadius,
+                                options_.shadowMapSize, std::max(kMinCasterHeight, s.shadowRadius))
+          : ShadowProjection{};
+  const Frustum viewVolume(viewProjection);
+  const Frustum shadowVolume(shadow.viewProjection);
+
+  MeshPass pass;
+  for (const MeshDraw& draw : frame.meshes) {
+    const GpuMesh* mesh = meshes_.find(draw.mesh);
+    const Material* material = materials_.find(draw.material);
+    if (mesh == nullptr || material == nullptr) {  // destroyed after it was drawn
+      ++stats_.rejected;
+      continue;
+    }
+    const glm::vec3 centre = glm::vec3(draw.model * glm::vec4(mesh->centre, 1.0F));
+    const float radius = mesh->radius * largestScale(draw.model);
+    const bool blended = material->blended() || draw.tint.a < 1.0F;
+    const bool inView = viewVolume.mayContainSphere(centre, radius);
+    const bool inShadow = shadowed && !blended && material->castsShadow &&
+                          shadowVolume.mayContainSphere(centre, radius);
+    if (!inView && !inShadow) {
+      ++stats_.meshesCulled;
+      continue;
+    }
+    const bool mirrored = glm::determinant(glm::mat3(draw.model)) < 0.0F;
+    (blended ? pass.blended : pass.opaque)
+        .push_back({mesh, material, draw.material, draw.model, draw.tint,
+                    glm::distance(centre, camera), mirrored, inView, inShadow});
+    if (inView) ++stats_.meshesDrawn;
+  }
+  for (StaticBatchId id : frame.batches) {
+    if (const GpuBatch* batch = batches_.find(id)) {
+      pass.batches.push_back(
+          {batch, viewVolume.mayContainSphere(batch->centre, batch->radius),
+           shadowed && shadowVolume.mayContainSphere(batch->centre, batch->radius)});
+    } else {
+      ++stats_.rejected;
+    }
+  }
+  // Grouped by program, then material, then mesh: the fewest state changes.
+  std::sort(pass.opaque.begin(), pass.opaque.end(), [](const auto& a, const auto& b) {
+    if (a.material->unlit != b.material->unlit) return b.material->unlit;
+    return a.materialId != b.materialId ? a.materialId < b.materialId : a.mesh < b.mesh;
+  });
+  std::stable_sort(pass.blended.begin(), pass.blended.end(),
+                   [](const auto& a, const auto& b) { return a.distance > b.distance; });
+
+  if (shadowed) renderShadowPass(pass, shadow.viewProjection);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, s.viewportSize.x, s.viewportSize.y);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(s.clearColor.r, s.clearColor.g, s.clearColor.b, s.clearColor.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  const glm::mat4 toTexture = glm::translate(glm::mat4(1.0F), glm::vec3(0.5F)) *
+                              glm::scale(glm::mat4(1.0F), glm::vec3(0.5F));
+  frameShadowed_ = shadowed;
+  setFrameUniforms(s, viewProjection, toTexture * shadow.viewProjection, shadow.texelWorldSize,
+                   shadow.depthRange);
+  renderWorldPass(pass, false);
+  if (s.drawSky) renderSky(s, viewProjection);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LESS);
+  renderWorldPass(pass, true);
+  glDepthMask(GL_TRUE);
+  renderOverlay(frame);
+
+  glBindVertexArray(0);
+  lastViewport_ = s.viewportSize;
+  frameRendered_ = true;
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+    log::errorf("renderer: GL error 0x{:x} during the frame", error);
+  }
+}
+
+void GlRenderer::renderShadowPass(const MeshPass& pass, const glm::mat4& lightViewProjection) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  // Both sides cast: single-sided signs and leaves still shade the ground.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5F, 2.0F);  // slope-scaled, on top of the shader's normal offset
+  shadowDepth_->use();
+  glUniformMatrix4fv(shadowU_.lightViewProjection, 1, GL_FALSE,
+                     glm::value_ptr(lightViewProjection));
+  for (const MeshPass::Item& item : pass.opaque) {
+    if (!item.inShadow) continue;
+    glUniformMatrix4fv(shadowU_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glBindVertexArray(item.mesh->geometry.vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->geometry.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.shadowDrawCalls;
+  }
+  const glm::mat4 identity(1.0F);
+  glUniformMatrix4fv(shadowU_.model, 1, GL_FALSE, glm::value_ptr(identity));
+  for (const MeshPass::BatchItem& item : pass.batches) {
+    if (!item.inShadow || item.batch->casterIndexCount == 0) continue;
+    glBindVertexArray(item.batch->geometry.vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.batch->casterIndexCount),
+                   GL_UNSIGNED_INT, nullptr);
+    ++stats_.shadowDrawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  stats_.drawCalls += stats_.shadowDrawCalls;
+}
+
+void GlRenderer::setFrameUniforms(const FrameSettings& s, const glm::mat4& viewProjection,
+                                  const glm::mat4& shadowMatrix, float texelWorld,
+                                  float depthRange) {
+  const glm::vec3 toSun = glm::normalize(s.directionToSun);
+  const glm::vec3 sunLight = toLinear(s.sunColor) * s.sunIntensity;
+  const glm::vec3 sky = toLinear(s.ambientSky) * s.ambientIntensity;
+  const glm::vec3 ground = toLinear(s.ambientGround) * s.ambientIntensity;
+  const glm::vec3 fog = toLinear(s.fogColor);
+  const glm::vec3 camera = glm::vec3(glm::inverse(s.view)[3]);
+  for (const WorldProgram& w : world_) {
+    const LitUniforms& u = w.u;
+    w.program->use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
+    glUniform3fv(u.sunLight, 1, glm::value_ptr(sunLight));
+    glUniform3fv(u.ambientSky, 1, glm::value_ptr(sky));
+    glUniform3fv(u.ambientGround, 1, glm::value_ptr(ground));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(fog));
+    glUniform2f(u.fogRange, s.fogStart, 1.0F / (s.fogEnd - s.fogStart));
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(camera));
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform3f(u.shadowTexel, 1.0F / static_cast<float>(options_.shadowMapSize), texelWorld,
+                depthRange > 0.0F ? 1.0F / depthRange : 0.0F);
+    glUniform1i(u.albedo, 0);
+    glUniform1i(u.shadowMap, 1);
+  }
+  currentWorld_ = nullptr;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+const GlRenderer::LitUniforms& GlRenderer::useWorldProgram(const Material& material) {
+  const LitVariant variant = material.unlit   ? LitVariant::unlit
+                             : frameShadowed_ ? LitVariant::shadowed
+                                              : LitVariant::unshadowed;
+  const WorldProgram* wanted = &world_[static_cast<std::size_t>(variant)];
+  if (wanted != currentWorld_) {
+    wanted->program->use();
+    currentWorld_ = wanted;
+  }
+  return wanted->u;
+}
+
+GLuint GlRenderer::textureFor(const Material& material) const {
+  if (material.texture != TextureKind::none) {
+    const GLuint id = procedural_[static_cast<std::size_t>(material.texture)];
+    return id != 0 ? id : whiteTexture_;
+  }
+  if (const GpuTexture* custom = textures_.find(material.customTexture)) return custom->id;
+  return whiteTexture_;
+}
+
+void GlRenderer::applyMaterial(const LitUniforms& u, const Material& m, const glm::vec4& tint) {
+  const glm::vec4 base = m.baseColor * tint;
+  const glm::vec3 emissive = toLinear(m.emissive);
+  glUniform4fv(u.baseColor, 1, glm::value_ptr(base));
+  glUniform3fv(u.emissive, 1, glm::value_ptr(emissive));
+  glUniform1f(u.specular, m.specular);
+  glUniform1f(u.textureScale, m.textureScale);
+  glBindTexture(GL_TEXTURE_2D, textureFor(m));
+  if (m.doubleSided) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+  }
+}
+
+void GlRenderer::renderWorldPass(const MeshPass& pass, bool blended) {
+  const auto& items = blended ? pass.blended : pass.opaque;
+  for (const MeshPass::Item& item : items) {
+    if (!item.inView) continue;
+    const LitUniforms& u = useWorldProgram(*item.material);
+    applyMaterial(u, *item.material, item.tint);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glFrontFace(item.mirrored ? GL_CW : GL_CCW);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glBindVertexArray(item.mesh->geometry.vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->geometry.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<std::uint64_t>(item.mesh->geometry.indexCount) / 3;
+  }
+  glFrontFace(GL_CCW);
+  const glm::mat4 identity(1.0F);
+  const glm::mat3 identity3(1.0F);
+  for (const MeshPass::BatchItem& item : pass.batches) {
+    if (!item.inView) continue;
+    glBindVertexArray(item.batch->geometry.vao);
+    for (const BatchGroup& group : item.batch->groups) {
+      const Material* material = materials_.find(group.material);
+      if (group.blended != blended || material == nullptr) continue;
+      const LitUniforms& u = useWorldProgram(*material);
+      glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(identity));
+      glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+      applyMaterial(u, *material, glm::vec4(1.0F));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(group.indexCount), GL_UNSIGNED_INT,
+                     indexOffset(group.firstIndex));
+      ++stats_.drawCalls;
+      stats_.triangles += group.indexCount / 3;
+    }
+  }
+}
+
+void GlRenderer::renderSky(const FrameSettings& s, const glm::mat4& viewProjection) {
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  sky_->use();
+  currentWorld_ = nullptr;
+  const glm::mat4 inverse = glm::inverse(viewProjection);
+  const glm::vec3 zenith = toLinear(s.skyZenith);
+  const glm::vec3 horizon = toLinear(s.skyHorizon);
+  const glm::vec3 fog = toLinear(s.fogColor);
+  const glm::vec3 toSun = glm::normalize(s.directionToSun);
+  const glm::vec3 sunLight = toLinear(s.sunColor) * s.sunIntensity;
+  glUniformMatrix4fv(skyU_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(skyU_.zenith, 1, glm::value_ptr(zenith));
+  glUniform3fv(skyU_.horizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(skyU_.fogColor, 1, glm::value_ptr(fog));
+  glUniform3fv(skyU_.toSun, 1, glm::value_ptr(toSun));
+  glUniform3fv(skyU_.sunLight, 1, glm::value_ptr(sunLight));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::renderOverlay(const RecordedFrame& frame) {
+  const OverlayGeometry& overlay = frame.overlay;
+  stats_.quads = overlay.quadCount();
+  if (overlay.vertices.empty()) return;
+  const FrameSettings& s = frame.settings;
+  const glm::vec2 viewport(s.viewportSize);
+  const glm::vec2 size =
+      (s.overlaySize.x > 0 && s.overlaySize.y > 0) ? glm::vec2(s.overlaySize) : viewport;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  overlay_->use();
+  currentWorld_ = nullptr;
+  glUniform2fv(overlayU_.overlaySize, 1, glm::value_ptr(size));
+  const glm::vec2 pixelToOverlay = size / viewport;
+  glUniform2fv(overlayU_.pixelToOverlay, 1, glm::value_ptr(pixelToOverlay));
+  glUniform1f(overlayU_.viewportHeight, viewport.y);
+  glUniform1i(overlayU_.texture, 0);
+  ensureQuadIndices(overlay.quadCount());
+  glBindVertexArray(overlayVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(overlay.vertices.size() * sizeof(OverlayVertex)),
+               overlay.vertices.data(), GL_STREAM_DRAW);
+  for (const OverlayBatch& batch : overlay.batches) {
+    const GpuTexture* texture = textures_.find(batch.texture);
+    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->id : whiteTexture_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
+                   indexOffset(batch.firstQuad * 6));
+    ++stats_.overlayDrawCalls;
+    stats_.triangles += static_cast<std::uint64_t>(batch.quadCount) * 2;
+  }
+  stats_.drawCalls += stats_.overlayDrawCalls;
+  glDisable(GL_BLEND);
+}
+
+}  // namespace qv::render

@@ -1,0 +1,392 @@
+#include "platform/render/gl_renderer.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+#include "platform/log/log.h"
+#include "platform/render/procedural_textures.h"
+#include "platform/render/window.h"
+
+namespace qv::render {
+namespace {
+
+std::vector<WorldVertex> toWorldVertices(const MeshData& mesh) {
+  std::vector<WorldVertex> vertices;
+  vertices.reserve(mesh.positions.size());
+  for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+    vertices.push_back({mesh.positions[i], mesh.normals[i], mesh.uvs[i], {255, 255, 255, 255}});
+  }
+  return vertices;
+}
+
+std::size_t kindIndex(TextureKind kind) {
+  return static_cast<std::size_t>(kind);
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::create(const Window& window,
+                                               const GlRendererOptions& options,
+                                               std::string* error) {
+  return create(window.isGles() ? ShaderDialect::gles30 : ShaderDialect::desktopGl33,
+                window.contextLifetime(), options, error);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::create(ShaderDialect dialect,
+                                               std::weak_ptr<const bool> contextLifetime,
+                                               const GlRendererOptions& options,
+                                               std::string* error) {
+  std::string message;
+  std::unique_ptr<GlRenderer> renderer(
+      new GlRenderer(dialect, std::move(contextLifetime), options));
+  if (!renderer->initialise(message)) {
+    log::errorf("renderer: {}", message);
+    if (error != nullptr) *error = message;
+    return nullptr;
+  }
+  return renderer;
+}
+
+GlRenderer::GlRenderer(ShaderDialect dialect, std::weak_ptr<const bool> contextLifetime,
+                       const GlRendererOptions& options)
+    : dialect_(dialect), contextLifetime_(std::move(contextLifetime)), options_(options) {}
+
+GlRenderer::~GlRenderer() {
+  if (contextAlive()) {
+    releaseAll();
+  } else {
+    log::warning("renderer outlived its GL context; GPU objects were freed with the context");
+    abandonAll();
+  }
+}
+
+bool GlRenderer::initialise(std::string& error) {
+  if (!contextAlive()) {
+    error = "no live GL context";
+    return false;
+  }
+  const int shadow = options_.shadowMapSize;
+  const int texSize = options_.proceduralTextureSize;
+  if (shadow < 256 || shadow > 8192 || texSize < 16 || texSize > 2048 ||
+      (texSize & (texSize - 1)) != 0) {
+    error = fmt::format(
+        "shadow map size {} must be 256..8192 and texture size {} a power of two "
+        "16..2048",
+        shadow, texSize);
+    return false;
+  }
+  for (LitVariant v : {LitVariant::shadowed, LitVariant::unshadowed, LitVariant::unlit}) {
+    WorldProgram& w = world_[static_cast<std::size_t>(v)];
+    w.program = GlProgram::build(litShader(v), dialect_, error);
+    if (!w.program) {
+      releaseAll();
+      return false;
+    }
+    const GlProgram& l = *w.program;
+    w.u = {l.location("uModel"),        l.location("uNormalMatrix"), l.location("uViewProjection"),
+           l.location("uBaseColor"),    l.location("uEmissive"),     l.location("uSpecular"),
+           l.location("uAlbedo"),       l.location("uTextureScale"), l.location("uToSun"),
+           l.location("uSunLight"),     l.location("uAmbientSky"),   l.location("uAmbientGround"),
+           l.location("uFogColor"),     l.location("uFogRange"),     l.location("uCameraPos"),
+           l.location("uShadowMatrix"), l.location("uShadowMap"),    l.location("uShadowTexel")};
+  }
+  shadowDepth_ = GlProgram::build(shadowDepthShader(), dialect_, error);
+  if (shadowDepth_) sky_ = GlProgram::build(skyShader(), dialect_, error);
+  if (sky_) overlay_ = GlProgram::build(overlayShader(), dialect_, error);
+  if (!overlay_) {
+    releaseAll();
+    return false;
+  }
+  shadowU_ = {shadowDepth_->location("uModel"), shadowDepth_->location("uLightViewProjection")};
+  skyU_ = {sky_->location("uInverseViewProjection"),
+           sky_->location("uZenith"),
+           sky_->location("uHorizon"),
+           sky_->location("uFogColor"),
+           sky_->location("uToSun"),
+           sky_->location("uSunLight")};
+  overlayU_ = {overlay_->location("uOverlaySize"), overlay_->location("uTexture"),
+               overlay_->location("uPixelToOverlay"), overlay_->location("uViewportHeight")};
+
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadow, shadow, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    error = fmt::format("shadow framebuffer incomplete (status 0x{:x})", status);
+    releaseAll();
+    return false;
+  }
+
+  glGenVertexArrays(1, &emptyVao_);
+  whiteTexture_ = uploadTexture(Image(1, 1, {255, 255, 255, 255}), {});
+  glGenVertexArrays(1, &overlayVao_);
+  glGenBuffers(1, &overlayVbo_);
+  glGenBuffers(1, &overlayEbo_);
+  glBindVertexArray(overlayVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo_);
+  constexpr GLsizei stride = sizeof(OverlayVertex);
+  const auto at = [](std::size_t bytes) { return reinterpret_cast<void*>(bytes); };  // NOLINT
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(OverlayVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(OverlayVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        at(offsetof(OverlayVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(OverlayVertex, clip)));
+  glBindVertexArray(0);
+  ensureQuadIndices(256);
+  log::infof("renderer: {} on {} ({})", dialectName(dialect_),
+             reinterpret_cast<const char*>(glGetString(GL_RENDERER)),  // NOLINT
+             reinterpret_cast<const char*>(glGetString(GL_VERSION)));  // NOLINT
+  return true;
+}
+
+void GlRenderer::ensureQuadIndices(std::uint32_t quads) {
+  if (quads <= overlayIndexQuads_) return;
+  const std::uint32_t count = std::max(quads, overlayIndexQuads_ * 2);
+  std::vector<std::uint32_t> indices;
+  indices.reserve(static_cast<std::size_t>(count) * 6);
+  for (std::uint32_t q = 0; q < count; ++q) {
+    const std::uint32_t b = q * 4;
+    indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+  }
+  glBindVertexArray(overlayVao_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  overlayIndexQuads_ = count;
+}
+
+void GlRenderer::releaseAll() {
+  meshes_.forEach([](GpuMesh& m) { releaseGeometry(m.geometry); });
+  batches_.forEach([](GpuBatch& b) { releaseGeometry(b.geometry); });
+  textures_.forEach([](GpuTexture& t) { glDeleteTextures(1, &t.id); });
+  meshes_.clear();
+  batches_.clear();
+  textures_.clear();
+  for (GLuint& t : procedural_) {
+    if (t != 0) glDeleteTextures(1, &t);
+    t = 0;
+  }
+  for (GLuint* t : {&shadowTexture_, &whiteTexture_}) {
+    if (*t != 0) glDeleteTextures(1, t);
+    *t = 0;
+  }
+  for (GLuint* b : {&overlayVbo_, &overlayEbo_}) {
+    if (*b != 0) glDeleteBuffers(1, b);
+    *b = 0;
+  }
+  for (GLuint* v : {&emptyVao_, &overlayVao_}) {
+    if (*v != 0) glDeleteVertexArrays(1, v);
+    *v = 0;
+  }
+  if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
+  shadowFbo_ = 0;
+  for (auto* p : {&shadowDepth_, &sky_, &overlay_}) {
+    if (*p) (*p)->release();
+  }
+  for (WorldProgram& w : world_) {
+    if (w.program) w.program->release();
+  }
+}
+
+void GlRenderer::abandonAll() {
+  meshes_.clear();
+  batches_.clear();
+  textures_.clear();
+  for (auto* p : {&shadowDepth_, &sky_, &overlay_}) {
+    if (*p) (*p)->abandon();
+  }
+  for (WorldProgram& w : world_) {
+    if (w.program) w.program->abandon();
+  }
+}
+
+MeshId GlRenderer::createMesh(const MeshData& mesh) {
+  if (const std::string problem = describeMeshProblem(mesh); !problem.empty()) {
+    log::errorf("createMesh: {}", problem);
+    return {};
+  }
+  if (!contextAlive()) return {};
+  GpuMesh gpu;
+  gpu.geometry = uploadWorldGeometry(toWorldVertices(mesh), mesh.indices);
+  const Bounds b = computeBounds(mesh);
+  gpu.centre = b.centre();
+  gpu.radius = glm::length(b.size()) * 0.5F;
+  gpu.cpu = mesh;
+  return meshes_.add(std::move(gpu));
+}
+
+void GlRenderer::destroyMesh(MeshId mesh) {
+  if (auto gpu = meshes_.remove(mesh); gpu && contextAlive()) releaseGeometry(gpu->geometry);
+}
+
+bool GlRenderer::ensureProceduralTexture(TextureKind kind) {
+  if (kind == TextureKind::none || procedural_[kindIndex(kind)] != 0) return true;
+  const Image image = generateTexture(kind, options_.proceduralTextureSize);
+  if (image.empty()) return false;
+  procedural_[kindIndex(kind)] =
+      uploadTexture(image, {TextureFilter::linear, true, options_.anisotropy});
+  return true;
+}
+
+MaterialId GlRenderer::createMaterial(const Material& material) {
+  if (const std::string problem = describeMaterialProblem(material); !problem.empty()) {
+    log::errorf("createMaterial: {}", problem);
+    return {};
+  }
+  if (material.customTexture.valid() && textures_.find(material.customTexture) == nullptr) {
+    log::errorf("createMaterial: texture {} does not exist", material.customTexture.value);
+    return {};
+  }
+  if (!contextAlive() || !ensureProceduralTexture(material.texture)) return {};
+  return materials_.add(material);
+}
+
+bool GlRenderer::updateMaterial(MaterialId id, const Material& material) {
+  Material* slot = materials_.find(id);
+  std::string problem = slot == nullptr ? fmt::format("material {} does not exist", id.value)
+                                        : describeMaterialProblem(material);
+  if (problem.empty() && material.customTexture.valid() &&
+      textures_.find(material.customTexture) == nullptr) {
+    problem = fmt::format("texture {} does not exist", material.customTexture.value);
+  }
+  if (!problem.empty()) {
+    log::errorf("updateMaterial: {}", problem);
+    return false;
+  }
+  if (!contextAlive() || !ensureProceduralTexture(material.texture)) return false;
+  *slot = material;
+  return true;
+}
+
+TextureId GlRenderer::createTexture(const Image& image, TextureFilter filter) {
+  if (const std::string problem = describeImageProblem(image); !problem.empty()) {
+    log::errorf("createTexture: {}", problem);
+    return {};
+  }
+  if (!contextAlive()) return {};
+  GpuTexture texture{0, image.width, image.height, {filter, false, 1.0F}};
+  texture.id = uploadTexture(image, texture.sampling);
+  return textures_.add(texture);
+}
+
+bool GlRenderer::updateTexture(TextureId id, const Image& image) {
+  GpuTexture* texture = textures_.find(id);
+  const std::string problem = texture == nullptr
+                                  ? fmt::format("texture {} does not exist", id.value)
+                                  : describeImageProblem(image);
+  if (!problem.empty()) {
+    log::errorf("updateTexture: {}", problem);
+    return false;
+  }
+  if (!contextAlive()) return false;
+  const bool resized = texture->width != image.width || texture->height != image.height;
+  replaceTexture(texture->id, image, resized, texture->sampling);
+  texture->width = image.width;
+  texture->height = image.height;
+  return true;
+}
+
+void GlRenderer::destroyTexture(TextureId id) {
+  if (auto texture = textures_.remove(id); texture && contextAlive()) {
+    glDeleteTextures(1, &texture->id);
+  }
+}
+
+StaticBatchId GlRenderer::buildStaticBatch(std::span<const StaticBatchItem> items) {
+  const BatchSources sources{
+      [this](MeshId id) -> const MeshData* {
+        const GpuMesh* m = meshes_.find(id);
+        return m != nullptr ? &m->cpu : nullptr;
+      },
+      [this](MaterialId id) -> const Material* { return materials_.find(id); }};
+  BatchGeometry geometry;
+  std::string error;
+  if (!buildBatchGeometry(items, sources, geometry, error)) {
+    log::errorf("buildStaticBatch: {}", error);
+    return {};
+  }
+  if (!contextAlive()) return {};
+  GpuBatch batch;
+  batch.geometry = uploadWorldGeometry(geometry.vertices, geometry.indices);
+  batch.groups = std::move(geometry.groups);
+  batch.casterIndexCount = geometry.casterIndexCount;
+  batch.centre = geometry.bounds.centre();
+  batch.radius = glm::length(geometry.bounds.size()) * 0.5F;
+  return batches_.add(std::move(batch));
+}
+
+void GlRenderer::destroyStaticBatch(StaticBatchId id) {
+  if (auto batch = batches_.remove(id); batch && contextAlive()) releaseGeometry(batch->geometry);
+}
+
+void GlRenderer::beginFrame(const FrameSettings& settings) {
+  recorder_.begin(settings);
+}
+
+void GlRenderer::drawMesh(MeshId mesh, MaterialId material, const glm::mat4& model,
+                          const glm::vec4& tint) {
+  const bool known = meshes_.find(mesh) != nullptr && materials_.find(material) != nullptr;
+  if (!recorder_.admit(known, "drawMesh")) return;
+  recorder_.frame().meshes.push_back({mesh, material, model, tint});
+}
+
+void GlRenderer::drawStaticBatch(StaticBatchId id) {
+  if (!recorder_.admit(batches_.find(id) != nullptr, "drawStaticBatch")) return;
+  recorder_.frame().batches.push_back(id);
+}
+
+void GlRenderer::drawQuads2D(std::span<const Quad2D> quads) {
+  if (!recorder_.admit(true, "drawQuads2D")) return;
+  appendQuads(
+      quads, [this](TextureId id) { return textures_.find(id) != nullptr; },
+      recorder_.frame().overlay);
+}
+
+void GlRenderer::endFrame() {
+  if (!recorder_.end()) return;
+  if (!contextAlive()) {
+    log::error("renderer: endFrame after the GL context was destroyed");
+    return;
+  }
+  renderFrame(recorder_.frame());
+}
+
+Image GlRenderer::readPixels() {
+  if (!frameRendered_ || !contextAlive()) return {};
+  Image image(lastViewport_.x, lastViewport_.y);
+  if (image.empty()) return {};
+  std::vector<std::uint8_t> rows(image.pixels.size());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL's first row is the bottom one.
+  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y) {
+    std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(stride * (image.height - 1 - y)), stride,
+                image.pixels.begin() + static_cast<std::ptrdiff_t>(stride * y));
+  }
+  return image;
+}
+
+}  // namespace qv::render

@@ -1,0 +1,166 @@
+#pragma once
+// The renderer on OpenGL 3.3 core or OpenGL ES 3.0: a sun with a soft shadow map, hemisphere
+// ambient, distance fog and a gradient sky behind a flat-shaded world, then the UI on top.
+// Construct it after the window (its context must be current) and destroy it first; if the
+// context goes away early, the renderer notices and makes no more GL calls.
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/frame_recorder.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/gl_resources.h"
+#include "platform/render/renderer.h"
+#include "platform/render/resource_table.h"
+#include "platform/render/static_batch_builder.h"
+
+namespace qv::render {
+
+class Window;
+
+struct GlRendererOptions {
+  int shadowMapSize = 2048;
+  int proceduralTextureSize = 256;
+  // Sharper ground at a slant, but 4x costs llvmpipe about as much as the rest of the frame;
+  // worth raising on real GPUs.
+  float anisotropy = 1.0F;
+};
+
+class GlRenderer final : public Renderer {
+ public:
+  // Null (error logged and copied to `error`) when a shader fails or the options are unusable.
+  static std::unique_ptr<GlRenderer> create(const Window& window,
+                                            const GlRendererOptions& options = {},
+                                            std::string* error = nullptr);
+  static std::unique_ptr<GlRenderer> create(ShaderDialect dialect,
+                                            std::weak_ptr<const bool> contextLifetime,
+                                            const GlRendererOptions& options = {},
+                                            std::string* error = nullptr);
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  MeshId createMesh(const MeshData& mesh) override;
+  void destroyMesh(MeshId mesh) override;
+  MaterialId createMaterial(const Material& material) override;
+  bool updateMaterial(MaterialId id, const Material& material) override;
+  TextureId createTexture(const Image& image, TextureFilter filter) override;
+  bool updateTexture(TextureId id, const Image& image) override;
+  void destroyTexture(TextureId id) override;
+  StaticBatchId buildStaticBatch(std::span<const StaticBatchItem> items) override;
+  void destroyStaticBatch(StaticBatchId id) override;
+
+  void beginFrame(const FrameSettings& settings) override;
+  void drawMesh(MeshId mesh, MaterialId material, const glm::mat4& model,
+                const glm::vec4& tint = glm::vec4(1.0F)) override;
+  void drawStaticBatch(StaticBatchId id) override;
+  void drawQuads2D(std::span<const Quad2D> quads) override;
+  void endFrame() override;
+
+  [[nodiscard]] Image readPixels() override;
+  [[nodiscard]] FrameStats lastFrameStats() const override { return stats_; }
+
+  [[nodiscard]] ShaderDialect dialect() const { return dialect_; }
+
+ private:
+  struct GpuMesh {
+    GpuGeometry geometry;
+    MeshData cpu;  // kept for static batches
+    glm::vec3 centre{0.0F};
+    float radius = 0.0F;
+  };
+  struct GpuTexture {
+    GLuint id = 0;
+    int width = 0;
+    int height = 0;
+    TextureSampling sampling;
+  };
+  struct GpuBatch {
+    GpuGeometry geometry;
+    std::vector<BatchGroup> groups;
+    std::uint32_t casterIndexCount = 0;
+    glm::vec3 centre{0.0F};
+    float radius = 0.0F;
+  };
+  struct LitUniforms {
+    GLint model, normalMatrix, viewProjection, baseColor, emissive, specular, albedo, textureScale,
+        toSun, sunLight, ambientSky, ambientGround, fogColor, fogRange, cameraPos, shadowMatrix,
+        shadowMap, shadowTexel;
+  };
+  struct WorldProgram {
+    std::unique_ptr<GlProgram> program;
+    LitUniforms u{};
+  };
+  struct ShadowUniforms {
+    GLint model, lightViewProjection;
+  };
+  struct SkyUniforms {
+    GLint inverseViewProjection, zenith, horizon, fogColor, toSun, sunLight;
+  };
+  struct OverlayUniforms {
+    GLint overlaySize, texture, pixelToOverlay, viewportHeight;
+  };
+  struct MeshPass;  // a frame's surviving mesh draws, see gl_frame_passes.cpp
+
+  GlRenderer(ShaderDialect dialect, std::weak_ptr<const bool> contextLifetime,
+             const GlRendererOptions& options);
+  bool initialise(std::string& error);
+  [[nodiscard]] bool contextAlive() const { return !contextLifetime_.expired(); }
+  bool ensureProceduralTexture(TextureKind kind);
+  void releaseAll();
+  void abandonAll();
+
+  // Frame passes (gl_frame_passes.cpp).
+  void renderFrame(const RecordedFrame& frame);
+  void renderShadowPass(const MeshPass& pass, const glm::mat4& lightViewProjection);
+  void renderWorldPass(const MeshPass& pass, bool blended);
+  void renderSky(const FrameSettings& settings, const glm::mat4& viewProjection);
+  void renderOverlay(const RecordedFrame& frame);
+  void setFrameUniforms(const FrameSettings& settings, const glm::mat4& viewProjection,
+                        const glm::mat4& shadowMatrix, float texelWorld, float depthRange);
+  // The program for a material this frame; switches to it when it is not current.
+  const LitUniforms& useWorldProgram(const Material& material);
+  void applyMaterial(const LitUniforms& u, const Material& material, const glm::vec4& tint);
+  GLuint textureFor(const Material& material) const;
+  void ensureQuadIndices(std::uint32_t quads);
+
+  ShaderDialect dialect_;
+  std::weak_ptr<const bool> contextLifetime_;
+  GlRendererOptions options_;
+
+  std::array<WorldProgram, 3> world_;  // by LitVariant
+  const WorldProgram* currentWorld_ = nullptr;
+  bool frameShadowed_ = false;
+  std::unique_ptr<GlProgram> shadowDepth_;
+  std::unique_ptr<GlProgram> sky_;
+  std::unique_ptr<GlProgram> overlay_;
+  ShadowUniforms shadowU_{};
+  SkyUniforms skyU_{};
+  OverlayUniforms overlayU_{};
+
+  GLuint shadowFbo_ = 0;
+  GLuint shadowTexture_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint whiteTexture_ = 0;
+  GLuint overlayVao_ = 0;
+  GLuint overlayVbo_ = 0;
+  GLuint overlayEbo_ = 0;
+  std::uint32_t overlayIndexQuads_ = 0;
+  std::array<GLuint, 8> procedural_{};  // by TextureKind
+
+  ResourceTable<MeshId, GpuMesh> meshes_;
+  ResourceTable<MaterialId, Material> materials_;
+  ResourceTable<TextureId, GpuTexture> textures_;
+  ResourceTable<StaticBatchId, GpuBatch> batches_;
+
+  FrameRecorder recorder_;
+  FrameStats stats_;
+  glm::ivec2 lastViewport_{0, 0};
+  bool frameRendered_ = false;
+};
+
+}  // namespace qv::render

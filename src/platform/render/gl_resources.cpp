@@ -1,0 +1,112 @@
+#include "platform/render/gl_resources.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace qv::render {
+namespace {
+
+// Not in every header set, but the value is fixed by the extension.
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
+
+void* byteOffset(std::size_t bytes) {
+  return reinterpret_cast<void*>(bytes);
+}  // NOLINT
+
+void applySampling(const TextureSampling& s) {
+  const bool nearest = s.filter == TextureFilter::nearest;
+  const GLint mag = nearest ? GL_NEAREST : GL_LINEAR;
+  GLint min = mag;
+  if (s.mipmapsAndRepeat) min = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  const GLint wrap = s.mipmapsAndRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (s.anisotropy > 1.0F && maxSupportedAnisotropy() > 1.0F) {
+    glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy,
+                    std::min(s.anisotropy, maxSupportedAnisotropy()));
+  }
+}
+
+void uploadLevels(const Image& image, bool allocate, const TextureSampling& s) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (allocate) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.pixels.data());
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.pixels.data());
+  }
+  if (s.mipmapsAndRepeat) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+GpuGeometry uploadWorldGeometry(std::span<const WorldVertex> vertices,
+                                std::span<const std::uint32_t> indices) {
+  GpuGeometry g;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ebo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()),
+               indices.data(), GL_STATIC_DRAW);
+  constexpr GLsizei stride = sizeof(WorldVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        byteOffset(offsetof(WorldVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        byteOffset(offsetof(WorldVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(WorldVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        byteOffset(offsetof(WorldVertex, color)));
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(indices.size());
+  return g;
+}
+
+void releaseGeometry(GpuGeometry& g) {
+  if (g.ebo != 0) glDeleteBuffers(1, &g.ebo);
+  if (g.vbo != 0) glDeleteBuffers(1, &g.vbo);
+  if (g.vao != 0) glDeleteVertexArrays(1, &g.vao);
+  g = {};
+}
+
+GLuint uploadTexture(const Image& image, const TextureSampling& sampling) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  applySampling(sampling);
+  uploadLevels(image, true, sampling);
+  return texture;
+}
+
+void replaceTexture(GLuint texture, const Image& image, bool sizeChanged,
+                    const TextureSampling& sampling) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  uploadLevels(image, sizeChanged, sampling);
+}
+
+float maxSupportedAnisotropy() {
+  static const float value = [] {
+    if (!epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") &&
+        !epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+      return 1.0F;
+    }
+    GLfloat v = 1.0F;
+    glGetFloatv(kMaxTextureMaxAnisotropy, &v);
+    return v;
+  }();
+  return value;
+}
+
+}  // namespace qv::render

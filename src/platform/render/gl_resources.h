@@ -1,0 +1,40 @@
+#pragma once
+// GL buffer and texture helpers for the renderer. All need a current context.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <span>
+
+#include "platform/render/image.h"
+#include "platform/render/renderer.h"
+#include "platform/render/vertex_format.h"
+
+namespace qv::render {
+
+struct GpuGeometry {
+  GLuint vao = 0;
+  GLuint vbo = 0;
+  GLuint ebo = 0;
+  GLsizei indexCount = 0;
+};
+
+[[nodiscard]] GpuGeometry uploadWorldGeometry(std::span<const WorldVertex> vertices,
+                                              std::span<const std::uint32_t> indices);
+void releaseGeometry(GpuGeometry& geometry);
+
+struct TextureSampling {
+  TextureFilter filter = TextureFilter::linear;
+  bool mipmapsAndRepeat = false;  // surfaces of the world tile and are seen at a slant
+  float anisotropy = 1.0F;        // 1 turns it off; ignored without the extension
+};
+
+[[nodiscard]] GLuint uploadTexture(const Image& image, const TextureSampling& sampling);
+// Replaces the picture, reallocating when the size changed.
+void replaceTexture(GLuint texture, const Image& image, bool sizeChanged,
+                    const TextureSampling& sampling);
+
+// Largest anisotropy the context offers, 1 when it has none.
+[[nodiscard]] float maxSupportedAnisotropy();
+
+}  // namespace qv::render

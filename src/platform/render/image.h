@@ -1,0 +1,37 @@
+#pragma once
+// An RGBA8 picture in memory, top row first. Textures are made from it and screenshots come
+// back as one.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qv::render {
+
+using Rgba8 = std::array<std::uint8_t, 4>;
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+
+  Image() = default;
+  Image(int w, int h, Rgba8 fill = {0, 0, 0, 255});
+
+  [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
+  // True when the size is positive and the pixel buffer holds exactly width * height pixels.
+  [[nodiscard]] bool valid() const;
+  // Out-of-range coordinates are clamped to the nearest edge pixel.
+  [[nodiscard]] Rgba8 at(int x, int y) const;
+  void set(int x, int y, Rgba8 colour);
+};
+
+// Explains why an image cannot be used as a texture; empty when it can.
+[[nodiscard]] std::string describeImageProblem(const Image& image);
+
+// Writes a PNG; logs the reason and returns false when the image is invalid or the file
+// cannot be written.
+bool savePng(const std::string& path, const Image& image);
+
+}  // namespace qv::render

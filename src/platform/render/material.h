@@ -1,0 +1,34 @@
+#pragma once
+// How a surface looks. Colours are sRGB as an artist picks them; the renderer lights in
+// linear space.
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <string>
+
+#include "platform/render/handles.h"
+#include "platform/render/texture_kind.h"
+
+namespace qv::render {
+
+struct Material {
+  glm::vec4 baseColor{1.0F};  // alpha below 1 makes the surface see-through
+  TextureKind texture = TextureKind::none;
+  float textureScale = 1.0F;  // repeats per metre of the mesh's uvs
+  TextureId customTexture{};  // an uploaded picture, used when `texture` is none
+  glm::vec3 emissive{0.0F};   // added after lighting: lamps, brake lights, glowing bay marks
+  float specular = 0.0F;      // 0..1 strength of the sun's highlight (car paint, glass)
+  bool unlit = false;         // colour shown as is: markers, debug shapes
+  bool transparent = false;   // blended after the opaque world even at full alpha
+  bool doubleSided = false;   // thin things seen from both sides: leaves, signs
+  bool castsShadow = true;    // ground and paint lie flat: leaving them out saves shadow fill
+
+  [[nodiscard]] bool blended() const { return transparent || baseColor.a < 1.0F; }
+};
+
+// Explains why the material cannot be used (non-finite colours, a non-positive scale);
+// empty when it can.
+[[nodiscard]] std::string describeMaterialProblem(const Material& material);
+
+}  // namespace qv::render

@@ -1,0 +1,93 @@
+#pragma once
+// Draws the world's scene: the shown camera with the highest priority, the environment, every
+// shown MeshRenderer (static ones merged per batch root), then the 2D overlay (the UI). The app
+// owns it and registers it as a world service; without a renderer it only keeps its lists.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "platform/render/frame_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/ref.h"
+
+namespace qv::scene {
+class Node;
+class World;
+}  // namespace qv::scene
+
+namespace qv::render {
+
+class MeshRenderer;
+class Camera;
+
+class RenderSystem {
+ public:
+  using Overlay = std::function<void(Renderer&)>;
+
+  RenderSystem(scene::World& world, Renderer* renderer);
+  ~RenderSystem();
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  // Drawable pixels (the viewport) and window units (where the UI lives).
+  void setViewport(glm::ivec2 drawableSize, glm::ivec2 windowSize);
+  void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+  [[nodiscard]] Renderer* renderer() const { return renderer_; }
+
+  // One frame: beginFrame, the scene, the overlay, endFrame.
+  void render();
+  [[nodiscard]] const FrameStats& lastStats() const { return stats_; }
+
+  // The view and projection the last frame used (for picking and tests).
+  [[nodiscard]] const glm::mat4& view() const { return view_; }
+  [[nodiscard]] const glm::mat4& projection() const { return projection_; }
+
+  void add(MeshRenderer& mesh);
+  void remove(MeshRenderer& mesh);
+
+ private:
+  struct Cached {
+    MeshId mesh;
+    MaterialId material;
+    int materialVersion = -1;
+  };
+  struct Batch {
+    scene::Ref<scene::Node> root;
+    StaticBatchId id;
+    bool dirty = true;
+  };
+
+  FrameSettings frameSettings() const;
+  void drawDynamic();
+  void drawStatic();
+  void rebuild(Batch& batch);
+  Cached& cached(MeshRenderer& mesh);
+  scene::Node* batchRootOf(const MeshRenderer& mesh) const;
+  void forgetResources();
+
+  scene::World& world_;
+  Renderer* renderer_;
+  Overlay overlay_;
+  glm::ivec2 drawable_{1280, 720};
+  glm::ivec2 window_{1280, 720};
+  glm::mat4 view_{1.0f};
+  glm::mat4 projection_{1.0f};
+  FrameStats stats_;
+  std::vector<MeshRenderer*> dynamic_;
+  std::vector<MeshRenderer*> static_;
+  std::unordered_map<const MeshRenderer*, Cached> cache_;
+  std::map<std::string, MeshId> meshes_;
+  std::map<std::string, MaterialId> materials_;
+  std::map<const scene::Node*, Batch> batches_;
+};
+
+// The world matrix of the mesh itself: its node's, then its own offset and rotation.
+glm::mat4 meshMatrix(const MeshRenderer& mesh);
+
+}  // namespace qv::render

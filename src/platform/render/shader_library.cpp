@@ -1,0 +1,242 @@
+// GLSL bodies shared by desktop GL and GLES (see shader_source.h for the headers).
+// Colours arrive linear; the lit and sky programs light in linear space and write sRGB.
+
+#include "platform/render/shader_source.h"
+
+namespace qv::render {
+namespace {
+
+constexpr std::string_view kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec3 uToSun;
+uniform mat4 uShadowMatrix;  // world to shadow-map texture space [0, 1], orthographic
+uniform vec3 uShadowTexel;   // 1 / map size, metres per texel, depth bias per metre
+
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;  // shadow-map position and depth bias
+
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+#if QV_SHADOWS
+  // Faces are flat and the sun's projection orthographic, so the lookup position is linear
+  // across a face: computed here once per corner instead of once per pixel. Pushing it out
+  // along the normal (more on grazing faces) keeps flat ground free of acne without
+  // detaching shadows from the objects that cast them.
+  vec3 n = normalize(vNormal);
+  float ndl = clamp(dot(n, uToSun), 0.0, 1.0);
+  vec3 offsetPos = world.xyz + n * uShadowTexel.y * (0.6 + 1.2 * (1.0 - ndl));
+  float tanAngle = sqrt(1.0 - ndl * ndl) / max(ndl, 0.05);
+  float bias = uShadowTexel.z * uShadowTexel.y * (0.5 + min(tanAngle, 4.0));
+  vShadow = vec4((uShadowMatrix * vec4(offsetPos, 1.0)).xyz, bias);
+#else
+  vShadow = vec4(0.0);
+#endif
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr std::string_view kLitFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+
+uniform vec4 uBaseColor;     // sRGB colour times the draw's tint; alpha straight
+uniform vec3 uEmissive;      // linear
+uniform float uSpecular;
+uniform sampler2D uAlbedo;   // plain white for untextured materials: cheaper than a branch
+uniform float uTextureScale;
+
+uniform vec3 uToSun;
+uniform vec3 uSunLight;      // linear colour times intensity
+uniform vec3 uAmbientSky;    // linear, times ambient intensity
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;      // linear
+uniform vec2 uFogRange;      // start, 1 / (end - start)
+uniform vec3 uCameraPos;
+
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uShadowTexel;   // 1 / map size, metres per texel, depth bias per metre
+
+out vec4 fragColor;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+
+// Variants are compiled with QV_UNLIT / QV_SHADOWS rather than branching on uniforms: a
+// software rasteriser pays for both sides of such a branch.
+float sunVisibility() {
+#if QV_SHADOWS
+  vec3 c = vShadow.xyz;
+  if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float ref = c.z - vShadow.w;
+  // Four bilinear comparisons half a texel off centre cover a 3x3 texel footprint with
+  // tent weights: soft edges for a quarter of the lookups of a 3x3 grid of taps.
+  vec2 o = vec2(0.5 * uShadowTexel.x);
+  float visibility = 0.25 * (texture(uShadowMap, vec3(c.xy + vec2(-o.x, -o.y), ref)) +
+                             texture(uShadowMap, vec3(c.xy + vec2(o.x, -o.y), ref)) +
+                             texture(uShadowMap, vec3(c.xy + vec2(-o.x, o.y), ref)) +
+                             texture(uShadowMap, vec3(c.xy + vec2(o.x, o.y), ref)));
+  vec2 edge = min(c.xy, 1.0 - c.xy);
+  return mix(1.0, visibility, clamp(min(edge.x, edge.y) * 16.0, 0.0, 1.0));
+#else
+  return 1.0;
+#endif
+}
+
+float power64(float x) {
+  float x2 = x * x;
+  float x4 = x2 * x2;
+  float x8 = x4 * x4;
+  float x16 = x8 * x8;
+  float x32 = x16 * x16;
+  return x32 * x32;
+}
+
+void main() {
+  vec4 albedo = uBaseColor * vColor * texture(uAlbedo, vUv * uTextureScale);
+  vec3 base = toLinear(albedo.rgb);
+#if QV_UNLIT
+  vec3 color = base + uEmissive;
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = dot(n, uToSun);
+  float sun = ndl > 0.0 ? ndl * sunVisibility() : 0.0;
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 toEye = normalize(uCameraPos - vWorldPos);
+  float highlight = power64(max(dot(n, normalize(uToSun + toEye)), 0.0));
+  vec3 color = base * (ambient + uSunLight * sun) + uSunLight * (uSpecular * highlight * sun) +
+               uEmissive;
+#endif
+  float fog = clamp((length(vWorldPos - uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
+  fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), albedo.a);
+}
+)";
+
+constexpr std::string_view kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+constexpr std::string_view kShadowFragment = R"(
+void main() {}
+)";
+
+// One triangle covering the screen, at the far plane so the world hides it.
+constexpr std::string_view kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = corner;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+constexpr std::string_view kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uZenith;   // linear
+uniform vec3 uHorizon;  // linear
+uniform vec3 uFogColor; // linear
+uniform vec3 uToSun;
+uniform vec3 uSunLight;
+out vec4 fragColor;
+
+void main() {
+  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  float up = dir.y;
+  vec3 sky = mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.5));
+  // The band at the horizon melts into the fog so the far ground has no visible edge.
+  sky = mix(uFogColor, sky, smoothstep(-0.02, 0.14, up));
+  float toward = max(dot(dir, normalize(uToSun)), 0.0);
+  sky += uSunLight * (pow(toward, 1200.0) * 3.0 + pow(toward, 24.0) * 0.06);
+  fragColor = vec4(pow(clamp(sky, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+constexpr std::string_view kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aClip;
+uniform vec2 uOverlaySize;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vClip;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vClip = aClip;
+  vec2 ndc = vec2(aPosition.x / uOverlaySize.x * 2.0 - 1.0, 1.0 - aPosition.y / uOverlaySize.y * 2.0);
+  gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+
+constexpr std::string_view kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vClip;
+uniform sampler2D uTexture;
+uniform vec2 uPixelToOverlay;  // overlay units per framebuffer pixel
+uniform float uViewportHeight;
+out vec4 fragColor;
+void main() {
+  vec2 p = vec2(gl_FragCoord.x, uViewportHeight - gl_FragCoord.y) * uPixelToOverlay;
+  if (p.x < vClip.x || p.y < vClip.y || p.x >= vClip.z || p.y >= vClip.w) discard;
+  fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace
+
+const ShaderBodies& litShader(LitVariant variant) {
+  static const ShaderBodies shadowed{"lit (shadowed)", kLitVertex, kLitFragment,
+                                     "#define QV_UNLIT 0\n#define QV_SHADOWS 1\n"};
+  static const ShaderBodies plain{"lit (no shadows)", kLitVertex, kLitFragment,
+                                  "#define QV_UNLIT 0\n#define QV_SHADOWS 0\n"};
+  static const ShaderBodies unlit{"unlit", kLitVertex, kLitFragment,
+                                  "#define QV_UNLIT 1\n#define QV_SHADOWS 0\n"};
+  switch (variant) {
+    case LitVariant::shadowed:
+      return shadowed;
+    case LitVariant::unshadowed:
+      return plain;
+    case LitVariant::unlit:
+      break;
+  }
+  return unlit;
+}
+const ShaderBodies& shadowDepthShader() {
+  static const ShaderBodies bodies{"shadow depth", kShadowVertex, kShadowFragment, {}};
+  return bodies;
+}
+const ShaderBodies& skyShader() {
+  static const ShaderBodies bodies{"sky", kSkyVertex, kSkyFragment, {}};
+  return bodies;
+}
+const ShaderBodies& overlayShader() {
+  static const ShaderBodies bodies{"overlay", kOverlayVertex, kOverlayFragment, {}};
+  return bodies;
+}
+
+}  // namespace qv::render

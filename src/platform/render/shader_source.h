@@ -1,0 +1,37 @@
+#pragma once
+// Shaders are written once and compiled for desktop GL 3.3 core or OpenGL ES 3.0: only the
+// first lines (version, precision) differ, chosen when the context is known.
+
+#include <string>
+#include <string_view>
+
+namespace qv::render {
+
+enum class ShaderDialect { desktopGl33, gles30 };
+enum class ShaderStage { vertex, fragment };
+
+[[nodiscard]] std::string_view dialectName(ShaderDialect dialect);
+[[nodiscard]] std::string_view stageName(ShaderStage stage);
+
+// The header for the dialect, then `defines`, then `body`. Driver messages count lines from
+// the body's first line, so they point at the text as written.
+[[nodiscard]] std::string assembleShader(ShaderDialect dialect, ShaderStage stage,
+                                         std::string_view body, std::string_view defines = {});
+
+struct ShaderBodies {
+  std::string_view name;
+  std::string_view vertex;
+  std::string_view fragment;
+  std::string_view defines;  // "#define ..." lines picking a variant of a shared body
+};
+
+enum class LitVariant { shadowed, unshadowed, unlit };
+
+// The renderer's programs: the world (three variants of one body), shadow depth, sky, and
+// the 2D overlay.
+[[nodiscard]] const ShaderBodies& litShader(LitVariant variant);
+[[nodiscard]] const ShaderBodies& shadowDepthShader();
+[[nodiscard]] const ShaderBodies& skyShader();
+[[nodiscard]] const ShaderBodies& overlayShader();
+
+}  // namespace qv::render

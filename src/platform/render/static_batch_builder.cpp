@@ -1,0 +1,94 @@
+#include "platform/render/static_batch_builder.h"
+
+#include <fmt/format.h>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace qv::render {
+namespace {
+
+bool finite(const glm::mat4& m) {
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) {
+      if (!std::isfinite(m[c][r])) return false;
+    }
+  }
+  return true;
+}
+
+struct GroupKey {
+  bool blended;
+  bool shadowless;  // false sorts first: casters lead
+  MaterialId material;
+  auto operator<=>(const GroupKey&) const = default;
+};
+
+}  // namespace
+
+bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSources& sources,
+                        BatchGeometry& out, std::string& error) {
+  out = {};
+  if (items.empty()) {
+    error = "a static batch needs at least one item";
+    return false;
+  }
+  std::map<GroupKey, std::vector<std::size_t>> groups;
+  std::uint64_t vertexTotal = 0;
+  std::uint64_t indexTotal = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const StaticBatchItem& item = items[i];
+    const MeshData* mesh = sources.mesh(item.mesh);
+    const Material* material = sources.material(item.material);
+    if (mesh == nullptr || material == nullptr) {
+      error = fmt::format("static batch item {} names an unknown {} ({})", i,
+                          mesh == nullptr ? "mesh" : "material",
+                          mesh == nullptr ? item.mesh.value : item.material.value);
+      return false;
+    }
+    if (!finite(item.transform)) {
+      error = fmt::format("static batch item {} has a non-finite transform", i);
+      return false;
+    }
+    vertexTotal += mesh->positions.size();
+    indexTotal += mesh->indices.size();
+    const bool blended = material->blended();
+    groups[{blended, blended || !material->castsShadow, item.material}].push_back(i);
+  }
+  if (vertexTotal >= std::numeric_limits<std::uint32_t>::max() ||
+      indexTotal >= std::numeric_limits<std::uint32_t>::max()) {
+    error = "static batch is too large for 32-bit indices";
+    return false;
+  }
+  out.vertices.reserve(vertexTotal);
+  out.indices.reserve(indexTotal);
+  bool first = true;
+  for (const auto& [key, members] : groups) {
+    BatchGroup group{key.material, key.blended, !key.shadowless,
+                     static_cast<std::uint32_t>(out.indices.size()), 0};
+    for (std::size_t i : members) {
+      const StaticBatchItem& item = items[i];
+      const MeshData placed = transformMesh(*sources.mesh(item.mesh), item.transform);
+      const auto base = static_cast<std::uint32_t>(out.vertices.size());
+      const auto color = packColor(item.tint);
+      for (std::size_t v = 0; v < placed.positions.size(); ++v) {
+        out.vertices.push_back({placed.positions[v], placed.normals[v], placed.uvs[v], color});
+      }
+      for (std::uint32_t index : placed.indices) out.indices.push_back(base + index);
+      const Bounds b = computeBounds(placed);
+      out.bounds =
+          first ? b : Bounds{glm::min(out.bounds.min, b.min), glm::max(out.bounds.max, b.max)};
+      first = false;
+    }
+    group.indexCount = static_cast<std::uint32_t>(out.indices.size()) - group.firstIndex;
+    if (group.castsShadow) out.casterIndexCount += group.indexCount;
+    out.groups.push_back(group);
+  }
+  return true;
+}
+
+}  // namespace qv::render
