@@ -12,6 +12,7 @@
 #include "platform/prefs/data_dir.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 
@@ -35,10 +36,21 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   renderSystem_ = std::make_unique<render::RenderSystem>(world_, renderer_.get());
   world_.setService<render::RenderSystem>(renderSystem_.get());
   renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });
+  openUi(paths);
+  openPhoneAndAds(options);
+}
+
+void GameServices::openUi(const AssetPaths& paths) {
   ui_ = std::make_unique<ui::UiSystem>(world_);
   world_.setService<ui::UiSystem>(ui_.get());
   ui_->setWindowSize(windowPixels());
-  openPhoneAndAds(options);
+  for (const auto& e : sprites_.loadDir(paths.scenes / "sprites")) log::error(e);
+  catalog_ = std::make_unique<GameAssetCatalog>(sprites_, *audio_);
+  world_.scenes().setAssetCatalog(catalog_.get());
+  if (!renderer_) return;
+  uiRenderer_ = std::make_unique<ui_render::UiRenderer>(*renderer_, sprites_);
+  ui_->setSpriteSizeLookup([this](std::string_view name) { return uiRenderer_->spriteSize(name); });
+  renderSystem_->setOverlay([this](render::Renderer&) { uiRenderer_->draw(ui_->buildDrawList()); });
 }
 
 void GameServices::openPhoneAndAds(const Options& options) {
@@ -67,7 +79,9 @@ GameServices::~GameServices() {
   world_.setService<audio::AudioDevice>(nullptr);
   world_.setService<input::Input>(nullptr);
   world_.setService<prefs::PrefStore>(nullptr);
+  world_.scenes().setAssetCatalog(nullptr);
   // GL objects go before the context that holds them.
+  uiRenderer_.reset();
   renderSystem_.reset();
   renderer_.reset();
   window_.reset();

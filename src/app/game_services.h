@@ -24,8 +24,27 @@
 #include "platform/render/window.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui_render/sprite_library.h"
+#include "platform/ui_render/ui_renderer.h"
 
 namespace qv::app {
+
+// Names the loader checks scene files against: sprites of the library, clips of the device.
+class GameAssetCatalog : public scene::AssetCatalog {
+public:
+  GameAssetCatalog(const ui_render::SpriteLibrary& sprites, const audio::AudioDevice& audio)
+      : sprites_(sprites), audio_(audio) {}
+  [[nodiscard]] bool hasSprite(std::string_view name) const override {
+    return sprites_.contains(name);
+  }
+  [[nodiscard]] bool hasClip(std::string_view name) const override {
+    return audio_.findClip(name).valid();
+  }
+
+private:
+  const ui_render::SpriteLibrary& sprites_;
+  const audio::AudioDevice& audio_;
+};
 
 class GameServices {
 public:
@@ -40,6 +59,7 @@ public:
   [[nodiscard]] render::Window* window() { return window_.get(); }
   [[nodiscard]] phone::Phone& phone() { return *phone_; }
   [[nodiscard]] ads::AdMediation& ads() { return *ads_; }
+  [[nodiscard]] const scene::AssetCatalog& assetCatalog() const { return *catalog_; }
   // Headless runs drive input from the script; null in a windowed run.
   [[nodiscard]] input::ScriptedInput* scriptedInput() { return scripted_; }
 
@@ -62,6 +82,7 @@ private:
   void openAudio(const Options& options, const AssetPaths& paths);
   void openWindow(const Options& options, bool wantPictures);
   void openPhoneAndAds(const Options& options);
+  void openUi(const AssetPaths& paths);
   [[nodiscard]] glm::vec2 windowPixels() const;
 
   scene::World& world_;
@@ -74,6 +95,9 @@ private:
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<render::RenderSystem> renderSystem_;
   std::unique_ptr<ui::UiSystem> ui_;
+  ui_render::SpriteLibrary sprites_;
+  std::unique_ptr<ui_render::UiRenderer> uiRenderer_;
+  std::unique_ptr<GameAssetCatalog> catalog_;
   std::unique_ptr<phone::Phone> phone_;
   std::unique_ptr<ads::AdMediation> ads_;
   int adsHook_ = 0;

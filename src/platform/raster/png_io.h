@@ -1,0 +1,14 @@
+#pragma once
+// PNG output for contact sheets and debugging dumps of atlases and sprites.
+
+#include <string>
+
+#include "platform/raster/image.h"
+
+namespace qv::raster {
+
+// Throws RasterError when the image is empty or the file cannot be written.
+void writePng(const Image& image, const std::string& path);
+void writePng(const AlphaImage& image, const std::string& path);
+
+}  // namespace qv::raster

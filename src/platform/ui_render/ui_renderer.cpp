@@ -1,0 +1,234 @@
+#include "platform/ui_render/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.h"
+#include "platform/raster/system_font.h"
+#include "platform/raster/text_layout.h"
+
+namespace qv::ui_render {
+namespace {
+
+constexpr int kMaxSpritePixels = 2048;
+constexpr int kMaxFontPixels = 400;
+constexpr int kSpriteTextureKeepFrames = 600;
+
+glm::vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+std::optional<render::Rect> clipOf(const std::optional<ui::Rect>& clip) {
+  if (!clip) return std::nullopt;
+  return render::Rect{clip->x, clip->y, clip->width, clip->height};
+}
+
+render::Image toRenderImage(const raster::Image& image) {
+  render::Image out;
+  out.width = image.width();
+  out.height = image.height();
+  out.pixels = image.bytes();
+  return out;
+}
+
+render::Image alphaToRgba(const raster::AlphaImage& alpha) {
+  render::Image out;
+  out.width = alpha.width();
+  out.height = alpha.height();
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  const std::uint8_t* src = alpha.data();
+  for (std::size_t i = 0, n = static_cast<std::size_t>(out.width) * out.height; i < n; ++i) {
+    out.pixels[i * 4 + 0] = 255;
+    out.pixels[i * 4 + 1] = 255;
+    out.pixels[i * 4 + 2] = 255;
+    out.pixels[i * 4 + 3] = src[i];
+  }
+  return out;
+}
+
+raster::HAlign hAlignOf(ui::TextAlign a) {
+  const glm::vec2 f = ui::alignmentFractions(a);
+  if (f.x < 0.25f) return raster::HAlign::left;
+  if (f.x > 0.75f) return raster::HAlign::right;
+  return raster::HAlign::centre;
+}
+
+raster::VAlign vAlignOf(ui::TextAlign a) {
+  const glm::vec2 f = ui::alignmentFractions(a);
+  if (f.y < 0.25f) return raster::VAlign::top;
+  if (f.y > 0.75f) return raster::VAlign::bottom;
+  return raster::VAlign::middle;
+}
+
+// A quad for a rect turned about `pivot`: the same rect turned about its own centre, moved.
+render::Rect turnedAboutPivot(const ui::Rect& r, float rotation, glm::vec2 pivot) {
+  const glm::vec2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+  const glm::vec2 d = centre - pivot;
+  const float c = std::cos(rotation);
+  const float s = std::sin(rotation);
+  // Clockwise on screen with y down is the usual rotation matrix.
+  const glm::vec2 moved = pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+  return {moved.x - r.width * 0.5f, moved.y - r.height * 0.5f, r.width, r.height};
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(render::Renderer& renderer, const SpriteLibrary& sprites)
+    : renderer_(renderer), sprites_(sprites) {}
+
+UiRenderer::~UiRenderer() {
+  for (auto& [key, tex] : spriteTextures_) renderer_.destroyTexture(tex.texture);
+  for (auto& [key, a] : atlases_) renderer_.destroyTexture(a.texture);
+}
+
+std::optional<glm::vec2> UiRenderer::spriteSize(std::string_view name) const {
+  // Vector sprites have no pixel size; a square unit box is their natural shape.
+  if (!sprites_.contains(name)) return std::nullopt;
+  return glm::vec2(1.0f, 1.0f);
+}
+
+render::TextureId UiRenderer::spriteTexture(const std::string& name, int width, int height) {
+  const raster::SpriteDesc* desc = sprites_.find(name);
+  if (!desc) return {};
+  width = std::clamp(width, 1, kMaxSpritePixels);
+  height = std::clamp(height, 1, kMaxSpritePixels);
+  auto key = std::make_tuple(name, width, height);
+  auto it = spriteTextures_.find(key);
+  if (it == spriteTextures_.end()) {
+    const auto image = cache_.get(name, *desc, width, height);
+    if (!image) return {};
+    const render::TextureId id =
+        renderer_.createTexture(toRenderImage(*image), render::TextureFilter::linear);
+    it = spriteTextures_.emplace(std::move(key), SpriteTexture{id, frame_}).first;
+  }
+  it->second.lastUsedFrame = frame_;
+  return it->second.texture;
+}
+
+void UiRenderer::evictUnusedSprites() {
+  // A window resize leaves every sprite at new sizes; old textures go after a while unused.
+  for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
+    if (frame_ - it->second.lastUsedFrame > kSpriteTextureKeepFrames) {
+      renderer_.destroyTexture(it->second.texture);
+      it = spriteTextures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void UiRenderer::addRect(const ui::DrawList& list, const ui::RectItem& item) {
+  const auto tris = list.triangles(item);
+  if (tris.empty()) return;
+  glm::vec2 lo = tris[0].position, hi = tris[0].position;
+  glm::vec2 uvLo = tris[0].uv, uvHi = tris[0].uv;
+  for (const auto& v : tris) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+    uvLo = glm::min(uvLo, v.uv);
+    uvHi = glm::max(uvHi, v.uv);
+  }
+  render::Quad2D q;
+  const bool upright = std::fabs(item.rotation) < 1e-6f;
+  if (upright) {
+    // The cut geometry of a straight fill is a rectangle: draw exactly that part.
+    q.dest = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    q.uv = {uvLo.x, uvLo.y, uvHi.x - uvLo.x, uvHi.y - uvLo.y};
+  } else {
+    q.dest = turnedAboutPivot(item.rect, item.rotation, item.pivot);
+    q.rotation = item.rotation;
+  }
+  if (q.dest.width < 0.5f || q.dest.height < 0.5f) return;
+  const glm::vec4 colour = rgba(item.color);
+  q.colors = {colour, colour, colour, colour};
+  q.clip = clipOf(item.clip);
+  if (!item.sprite.empty()) {
+    q.texture = spriteTexture(item.sprite, static_cast<int>(std::lround(item.rect.width)),
+                              static_cast<int>(std::lround(item.rect.height)));
+  }
+  quads_.push_back(q);
+}
+
+UiRenderer::Atlas& UiRenderer::atlas(bool bold, int pixelSize, int outlinePx) {
+  auto key = std::make_tuple(bold, pixelSize, outlinePx);
+  auto it = atlases_.find(key);
+  if (it == atlases_.end()) {
+    Atlas a;
+    raster::GlyphAtlasOptions options;
+    options.outlinePx = outlinePx;
+    a.glyphs = std::make_unique<raster::GlyphAtlas>(
+        raster::systemFont(raster::kUiFontFamily, bold), pixelSize, options);
+    it = atlases_.emplace(key, std::move(a)).first;
+  }
+  return it->second;
+}
+
+void UiRenderer::upload(Atlas& a) {
+  if (a.uploaded == a.glyphs->version() && a.texture) return;
+  const render::Image image = alphaToRgba(a.glyphs->image());
+  if (!a.texture) {
+    a.texture = renderer_.createTexture(image, render::TextureFilter::linear);
+  } else {
+    renderer_.updateTexture(a.texture, image);
+  }
+  a.uploaded = a.glyphs->version();
+}
+
+void UiRenderer::addText(const ui::TextItem& item) {
+  const int px = std::clamp(static_cast<int>(std::lround(item.fontPixelSize)), 1, kMaxFontPixels);
+  const int outline =
+      std::clamp(static_cast<int>(std::lround(item.outlinePixelWidth)), 0, 8);
+  Atlas& a = atlas(item.bold, px, outline);
+  raster::TextLayoutOptions options;
+  options.boxWidth = std::max(item.rect.width, 0.0f);
+  options.boxHeight = std::max(item.rect.height, 0.0f);
+  options.hAlign = hAlignOf(item.alignment);
+  options.vAlign = vAlignOf(item.alignment);
+  options.wrap = item.wrap;
+  options.bestFit = true;
+  raster::TextLayout layout = raster::layoutText(item.text, *a.glyphs, options);
+  upload(a);
+  raster::refreshUvs(layout, *a.glyphs);
+  auto glyphQuad = [&](const raster::Rect& dst, const raster::Rect& uv, glm::vec2 shift,
+                       const glm::vec4& colour) {
+    render::Quad2D q;
+    q.dest = {item.rect.x + dst.x + shift.x, item.rect.y + dst.y + shift.y, dst.w, dst.h};
+    q.uv = {uv.x, uv.y, uv.w, uv.h};
+    q.texture = a.texture;
+    q.colors = {colour, colour, colour, colour};
+    q.clip = clipOf(item.clip);
+    quads_.push_back(q);
+  };
+  if (item.shadowColor.a > 0.0f) {
+    for (const auto& g : layout.quads) {
+      const bool useOutline = outline > 0 && g.outlineDst.w > 0;
+      glyphQuad(useOutline ? g.outlineDst : g.dst, useOutline ? g.outlineUv : g.uv,
+                item.shadowPixelOffset, rgba(item.shadowColor));
+    }
+  }
+  if (outline > 0) {
+    for (const auto& g : layout.quads) {
+      if (g.outlineDst.w > 0) glyphQuad(g.outlineDst, g.outlineUv, {0, 0}, rgba(item.outlineColor));
+    }
+  }
+  for (const auto& g : layout.quads) glyphQuad(g.dst, g.uv, {0, 0}, rgba(item.color));
+}
+
+void UiRenderer::draw(const ui::DrawList& list) {
+  ++frame_;
+  quads_.clear();
+  for (const auto& item : list.items) {
+    try {
+      if (const auto* r = std::get_if<ui::RectItem>(&item)) {
+        addRect(list, *r);
+      } else {
+        addText(std::get<ui::TextItem>(item));
+      }
+    } catch (const std::exception& e) {
+      // A bad sprite or font problem costs that item, not the frame.
+      log::errorf("ui drawing: {}", e.what());
+    }
+  }
+  renderer_.drawQuads2D(quads_);
+  if (frame_ % 120 == 0) evictUnusedSprites();
+}
+
+}  // namespace qv::ui_render

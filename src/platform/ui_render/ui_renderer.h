@@ -1,0 +1,63 @@
+#pragma once
+// Draws the UI's draw list with the renderer: sprites rasterized at the pixel size they are
+// shown at (cached as textures), texts laid out from the system font's glyph atlases (one per
+// weight and pixel size, uploaded again when they grow), plain rectangles as white quads.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/raster/glyph_atlas.h"
+#include "platform/raster/sprite_cache.h"
+#include "platform/render/quad2d.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui_render/sprite_library.h"
+
+namespace qv::ui_render {
+
+class UiRenderer {
+public:
+  UiRenderer(render::Renderer& renderer, const SpriteLibrary& sprites);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Turns the list into quads and hands them to the renderer (inside its frame).
+  void draw(const ui::DrawList& list);
+  // The quads of the last draw (tests look at them).
+  [[nodiscard]] const std::vector<render::Quad2D>& lastQuads() const { return quads_; }
+  // A sprite's natural size for images that keep their aspect: its description's aspect.
+  [[nodiscard]] std::optional<glm::vec2> spriteSize(std::string_view name) const;
+
+private:
+  struct Atlas {
+    std::unique_ptr<raster::GlyphAtlas> glyphs;
+    render::TextureId texture;
+    std::uint64_t uploaded = 0;
+  };
+  struct SpriteTexture {
+    render::TextureId texture;
+    int lastUsedFrame = 0;
+  };
+
+  void addRect(const ui::DrawList& list, const ui::RectItem& item);
+  void addText(const ui::TextItem& item);
+  render::TextureId spriteTexture(const std::string& name, int width, int height);
+  Atlas& atlas(bool bold, int pixelSize, int outlinePx);
+  void upload(Atlas& atlas);
+  void evictUnusedSprites();
+
+  render::Renderer& renderer_;
+  const SpriteLibrary& sprites_;
+  raster::SpriteCache cache_;
+  std::map<std::tuple<std::string, int, int>, SpriteTexture> spriteTextures_;
+  std::map<std::tuple<bool, int, int>, Atlas> atlases_;
+  std::vector<render::Quad2D> quads_;
+  int frame_ = 0;
+};
+
+}  // namespace qv::ui_render

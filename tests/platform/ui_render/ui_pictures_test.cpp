@@ -1,0 +1,156 @@
+// The UI as the player sees it: scenes of canvas widgets drawn through the bridge on the GL
+// renderer (offscreen llvmpipe), checked at meaningful pixels.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/render/gl_renderer.h"
+#include "platform/render/window.h"
+#include "platform/scene/scene_blueprint.h"
+#include "platform/scene/scene_instantiate.h"
+#include "platform/scene/type_registry.h"
+#include "platform/scene/world.h"
+#include "platform/ui/register_ui.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui_render/sprite_library.h"
+#include "platform/ui_render/ui_renderer.h"
+
+namespace qv::ui_render {
+namespace {
+
+constexpr int kW = 480;
+constexpr int kH = 270;  // a quarter of the reference resolution: canvas scale 0.25
+
+const char* kSprites = R"({"sprites": {
+  "round": {"layers": [{"shape": "circle", "centre": [0.5, 0.5], "radius": 0.5, "fill": "#ffffff"}]}}})";
+
+class UiPictures : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    render::WindowConfig config;
+    config.width = kW;
+    config.height = kH;
+    config.hidden = true;
+    config.vsync = false;
+    std::string error;
+    window_ = render::Window::create(config, &error);
+    ASSERT_NE(window_, nullptr) << error;
+    renderer_ = render::GlRenderer::create(*window_, {}, &error);
+    ASSERT_NE(renderer_, nullptr) << error;
+    ui::registerUiComponents(registry_);
+    ASSERT_TRUE(sprites_.loadText("sprites/test.json", kSprites).empty());
+  }
+  void TearDown() override {
+    renderer_.reset();
+    window_.reset();
+  }
+
+  // Builds the scene, lays it out at the window size and draws one frame of UI over a black
+  // background; returns the picture.
+  render::Image draw(const std::string& sceneText) {
+    scene::World world(&registry_);
+    auto bp = scene::parseSceneBlueprint("/nonexistent", "scenes/T.json", sceneText, "T");
+    auto scene = scene::instantiateScene(bp, registry_, nullptr, &world);
+    EXPECT_TRUE(scene.ok()) << (scene.errors.empty() ? "" : scene.errors.front());
+    world.adoptScene(std::move(scene.roots));
+    ui::UiSystem ui(world);
+    ui.update({float(kW), float(kH)}, {});
+    UiRenderer bridge(*renderer_, sprites_);
+    render::FrameSettings fs;
+    fs.viewportSize = {kW, kH};
+    fs.drawSky = false;
+    fs.clearColor = {0, 0, 0, 1};
+    fs.shadowRadius = 0;
+    renderer_->beginFrame(fs);
+    bridge.draw(ui.buildDrawList());
+    renderer_->endFrame();
+    return renderer_->readPixels();
+  }
+
+  // The share of pixels in [x0,x1)x[y0,y1) that are brighter than the black background.
+  static double litShare(const render::Image& img, int x0, int y0, int x1, int y1) {
+    int lit = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const auto p = img.at(x, y);
+        lit += (p[0] + p[1] + p[2]) > 60;
+      }
+    }
+    return double(lit) / double((x1 - x0) * (y1 - y0));
+  }
+
+  scene::TypeRegistry registry_;
+  SpriteLibrary sprites_;
+  std::unique_ptr<render::Window> window_;
+  std::unique_ptr<render::GlRenderer> renderer_;
+};
+
+std::string canvasWith(const std::string& children) {
+  return R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
+         children + "]}]}";
+}
+
+// A widget at canvas units (x, y, w, h) from the top-left: a quarter of that in pixels.
+std::string rectAt(int x, int y, int w, int h) {
+  return R"({"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "position": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(], "size": [)" +
+         std::to_string(w) + ", " + std::to_string(h) + "]}";
+}
+
+TEST_F(UiPictures, ButtonColourFillsItsRectangleAndNothingElse) {
+  const auto img = draw(canvasWith(R"({"name": "Play", "components": [)" + rectAt(400, 200, 400, 200) +
+                                   R"(, {"type": "Image", "color": "#e04010"}, {"type": "Button"}]})"));
+  // Pixels (100,50)-(200,100).
+  const auto inside = img.at(150, 75);
+  EXPECT_NEAR(inside[0], 0xe0, 8);
+  EXPECT_NEAR(inside[1], 0x40, 8);
+  EXPECT_NEAR(inside[2], 0x10, 8);
+  EXPECT_LT(litShare(img, 0, 0, 95, kH), 0.001) << "nothing left of the button";
+  EXPECT_LT(litShare(img, 205, 0, kW, kH), 0.001) << "nothing right of the button";
+}
+
+TEST_F(UiPictures, FillHalfCoversHalfItsRectangle) {
+  const auto img = draw(canvasWith(R"({"name": "Bar", "components": [)" + rectAt(400, 400, 800, 100) +
+                                   R"(, {"type": "Image", "color": "#40e040", "fillMethod": "horizontal",
+                                        "fillAmount": 0.5}]})"));
+  // Pixels (100,100)-(300,125): the left half lit, the right half not.
+  EXPECT_GT(litShare(img, 102, 102, 198, 123), 0.99);
+  EXPECT_LT(litShare(img, 202, 102, 298, 123), 0.01);
+}
+
+TEST_F(UiPictures, LabelGlyphsCoverPixelsWhereTheTextIs) {
+  const auto img = draw(canvasWith(R"({"name": "Title", "components": [)" + rectAt(0, 0, 1920, 300) +
+                                   R"(, {"type": "Label", "text": "PARK HERE", "fontSize": 160,
+                                        "bold": true, "color": "#ffffff", "alignment": "left"}]})"));
+  // 160 canvas units = 40 px glyphs on the left, vertically centred in the 75 px band.
+  const double textBand = litShare(img, 0, 15, 240, 60);
+  EXPECT_GT(textBand, 0.15) << "glyph strokes cover a good part of the text's box";
+  EXPECT_LT(textBand, 0.8) << "but not all of it: these are letters, not a block";
+  EXPECT_LT(litShare(img, 0, 90, kW, kH), 0.001) << "nothing below the label";
+  EXPECT_LT(litShare(img, 300, 0, kW, 75), 0.001) << "left-aligned: nothing far right";
+}
+
+TEST_F(UiPictures, HiddenNodeDrawsNothing) {
+  const auto img = draw(canvasWith(R"({"name": "Gone", "shown": false, "components": [)" +
+                                   rectAt(0, 0, 1920, 1080) + R"(, {"type": "Image", "color": "#ffffff"}]},
+                                   {"name": "Parent", "shown": false, "children": [{"name": "Child",
+                                    "components": [)" + rectAt(0, 0, 1920, 1080) +
+                                   R"(, {"type": "Image", "color": "#ffffff"}]}]})"));
+  EXPECT_EQ(litShare(img, 0, 0, kW, kH), 0.0);
+}
+
+TEST_F(UiPictures, SpriteIsRasterizedCrispAtItsSize) {
+  const auto img = draw(canvasWith(R"({"name": "Dot", "components": [)" + rectAt(400, 200, 400, 400) +
+                                   R"(, {"type": "Image", "sprite": "round", "color": "#ffffff"}]})"));
+  // Pixels (100,50)-(200,150): a circle of radius 50 about (150,100).
+  EXPECT_GT(litShare(img, 140, 90, 160, 110), 0.99) << "its centre is filled";
+  EXPECT_LT(litShare(img, 100, 50, 110, 60), 0.01) << "its corner is empty";
+  const auto edge = img.at(199, 100);
+  EXPECT_GT(edge[0], 20) << "the rim is anti-aliased, not cut";
+}
+
+}  // namespace
+}  // namespace qv::ui_render
