@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdio>
 
 #include "app/game_services.h"
@@ -87,8 +89,56 @@ int GameApp::runHeadless() {
 int GameApp::run() {
   if (const int code = loadStartScene(); code != 0) return code;
   if (options_.headless) return runHeadless();
-  std::fprintf(stderr, "this build runs headless only (--headless)\n");
-  return 2;
+  return runWindowed();
+}
+
+int GameApp::runWindowed() {
+  render::Window* window = services_->window();
+  input::SdlInputBackend* input = services_->sdlInput();
+  if (!window || !input) {
+    std::fprintf(stderr, "quorvale: no window could be opened (try --headless)\n");
+    return 2;
+  }
+  audio::AudioDevice& audio = services_->audio();
+  bool pausedByFocus = false;
+  bool pauseBefore = false;
+  Uint64 last = SDL_GetPerformanceCounter();
+  long frames = 0;
+  while (!options_.frames || frames < *options_.frames) {
+    window->pollEvents([&](const SDL_Event& e) {
+      input->handleEvent(e);
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+        window->toggleFullscreen();
+      }
+    });
+    if (window->quitRequested() || services_->phone().quitRequested()) break;
+    const bool away = !window->hasFocus() || window->isMinimised();
+    // Sound stops while the player is elsewhere; the game's own pause is put back after.
+    if (away && !pausedByFocus) {
+      pauseBefore = audio.globalPaused();
+      audio.setGlobalPause(true);
+      pausedByFocus = true;
+    } else if (!away && pausedByFocus) {
+      audio.setGlobalPause(pauseBefore);
+      pausedByFocus = false;
+    }
+    if (window->events().resized) input->setWindowSize(window->windowSize().x, window->windowSize().y);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last = now;
+    input->update(static_cast<float>(dt));
+    services_->beginFrame();
+    world_->frame(static_cast<float>(dt));
+    services_->endFrame(dt);
+    window->swapBuffers();
+    if (window->isMinimised()) SDL_Delay(16);
+    ++frames;
+  }
+  if (!options_.screenshot.empty()) {
+    const std::string error = services_->screenshot(options_.screenshot);
+    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+  }
+  return 0;
 }
 
 }  // namespace qv::app

@@ -24,6 +24,7 @@ public:
 private:
   int loadStartScene();
   int runHeadless();
+  int runWindowed();
   void headlessFrame();
 
   Options options_;

@@ -26,13 +26,20 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
     : world_(world),
       prefs_(std::make_unique<prefs::PrefStore>(prefs::PrefStore::open(dataDirFor(options)))) {
   world_.setService<prefs::PrefStore>(prefs_.get());
-  auto scripted = std::make_unique<input::ScriptedInput>();
-  scripted_ = scripted.get();
-  input_ = std::move(scripted);
-  world_.setService<input::Input>(input_.get());
   openAudio(options, paths);
   const bool wantPictures = !options.screenshot.empty() || !options.script.empty();
   openWindow(options, wantPictures);
+  if (options.headless) {
+    auto scripted = std::make_unique<input::ScriptedInput>();
+    scripted_ = scripted.get();
+    input_ = std::move(scripted);
+  } else {
+    const glm::ivec2 size = window_ ? window_->windowSize() : headlessSize_;
+    auto sdl = std::make_unique<input::SdlInputBackend>(size.x, size.y);
+    sdl_ = sdl.get();
+    input_ = std::move(sdl);
+  }
+  world_.setService<input::Input>(input_.get());
   renderSystem_ = std::make_unique<render::RenderSystem>(world_, renderer_.get());
   world_.setService<render::RenderSystem>(renderSystem_.get());
   renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });

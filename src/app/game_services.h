@@ -17,6 +17,7 @@
 #include "platform/audio/recording_audio_device.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
+#include "platform/input/sdl_input_backend.h"
 #include "platform/phone/phone.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/render_system.h"
@@ -62,6 +63,8 @@ public:
   [[nodiscard]] const scene::AssetCatalog& assetCatalog() const { return *catalog_; }
   // Headless runs drive input from the script; null in a windowed run.
   [[nodiscard]] input::ScriptedInput* scriptedInput() { return scripted_; }
+  // A windowed run reads the keyboard, mouse, touch and gamepads through SDL; null headless.
+  [[nodiscard]] input::SdlInputBackend* sdlInput() { return sdl_; }
 
   // Around every frame: the UI sees this frame's pointers before the world runs; afterwards
   // this frame's input edges are over and recorded sounds move on.
@@ -89,6 +92,7 @@ private:
   std::unique_ptr<prefs::PrefStore> prefs_;
   std::unique_ptr<input::Input> input_;
   input::ScriptedInput* scripted_ = nullptr;
+  input::SdlInputBackend* sdl_ = nullptr;
   std::unique_ptr<audio::AudioDevice> audio_;
   audio::RecordingAudioDevice* recording_ = nullptr;
   std::unique_ptr<render::Window> window_;
