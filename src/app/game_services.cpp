@@ -26,6 +26,7 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
     : world_(world),
       prefs_(std::make_unique<prefs::PrefStore>(prefs::PrefStore::open(dataDirFor(options)))) {
   world_.setService<prefs::PrefStore>(prefs_.get());
+  world_.setService<clock::Clock>(&clock_);
   openAudio(options, paths);
   const bool wantPictures = !options.screenshot.empty() || !options.script.empty();
   openWindow(options, wantPictures);
@@ -86,6 +87,7 @@ GameServices::~GameServices() {
   world_.setService<audio::AudioDevice>(nullptr);
   world_.setService<input::Input>(nullptr);
   world_.setService<prefs::PrefStore>(nullptr);
+  world_.setService<clock::Clock>(nullptr);
   world_.scenes().setAssetCatalog(nullptr);
   // GL objects go before the context that holds them.
   uiRenderer_.reset();

@@ -15,6 +15,7 @@
 #include "platform/ads/ad_mediation.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/recording_audio_device.h"
+#include "platform/clock/system_clock.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/input/sdl_input_backend.h"
@@ -102,6 +103,7 @@ private:
   ui_render::SpriteLibrary sprites_;
   std::unique_ptr<ui_render::UiRenderer> uiRenderer_;
   std::unique_ptr<GameAssetCatalog> catalog_;
+  clock::SystemClock clock_;
   std::unique_ptr<phone::Phone> phone_;
   std::unique_ptr<ads::AdMediation> ads_;
   int adsHook_ = 0;
