@@ -4,6 +4,7 @@
 
 #include "platform/ads/ad_backend.h"
 #include "platform/ads/ad_settings.h"
+#include "platform/ads/house_ads_view.h"
 #include "platform/audio/mixer_audio_device.h"
 #include "platform/phone/recording_phone.h"
 #include "platform/phone/sdl_phone.h"
@@ -70,11 +71,12 @@ void GameServices::openPhoneAndAds(const Options& options) {
   }
   world_.setService<phone::Phone>(phone_.get());
   ads::AdSettings adSettings = ads::AdSettings::fromPrefs(prefs_.get());
-  adSettings.backend = options.ads;
+  adSettings.backend = !options.ads.empty() ? options.ads : (options.headless ? "off" : "house");
   ads_ = std::make_unique<ads::AdMediation>(ads::makeAdBackend(adSettings.backend), adSettings,
                                             prefs_.get());
   world_.setService<ads::AdMediation>(ads_.get());
   adsHook_ = ads::pumpEachFrame(world_, *ads_);
+  ads::attachHouseAdsView(world_, *ads_);
 }
 
 GameServices::~GameServices() {

@@ -22,7 +22,7 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
-  std::string ads = "off";  // house ads need their cards drawn by the UI bridge
+  std::string ads;  // empty: house ads in a windowed run, none headless
   std::optional<int> level;
   std::optional<int> vehicle;
   std::string assets;  // empty: found beside the executable or in the source tree
