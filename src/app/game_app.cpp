@@ -15,7 +15,12 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/register_ui.h"
 #include "core/register_core.h"
+#include "platform/nav/register_nav_components.h"
+#include "platform/physics/register_physics_components.h"
+#include "platform/vehicle/register_vehicle_components.h"
 #include "menus/register_menus.h"
+#include "selection/register_selection.h"
+#include "ui/register_game_ui.h"
 
 namespace qv::app {
 
@@ -23,8 +28,13 @@ void registerAllComponents(scene::TypeRegistry& registry) {
   audio::registerAudioComponents(registry);
   render::registerRenderComponents(registry);
   ui::registerUiComponents(registry);
+  physics::registerPhysicsComponents(registry);
+  vehicle::registerVehicleComponents(registry);
+  nav::registerNavComponents(registry);
   quorvale::registerCoreComponents(registry);
+  quorvale::registerGameUiComponents(registry);
   quorvale::registerMenuComponents(registry);
+  quorvale::registerSelectionComponents(registry);
 }
 
 GameApp::GameApp(Options options, const std::filesystem::path& executable)

@@ -1,6 +1,7 @@
 #include "app/game_services.h"
 
 #include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/ads/ad_backend.h"
 #include "platform/ads/ad_settings.h"
@@ -45,6 +46,17 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   renderSystem_ = std::make_unique<render::RenderSystem>(world_, renderer_.get());
   world_.setService<render::RenderSystem>(renderSystem_.get());
   renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });
+  physics_ = std::make_unique<physics::PhysicsSystem>(world_);
+  navigation_ = std::make_unique<nav::NavigationSystem>(world_);
+  renderSystem_->setPoseProvider([this](const scene::Node& node) -> std::optional<glm::mat4> {
+    const auto pose = physics_->interpolatedPose(node);
+    if (!pose) return std::nullopt;
+    const glm::mat4 placed = node.worldMatrix();
+    const glm::vec3 scale(glm::length(glm::vec3(placed[0])), glm::length(glm::vec3(placed[1])),
+                          glm::length(glm::vec3(placed[2])));
+    return glm::scale(glm::translate(glm::mat4(1.0f), pose->position) * glm::mat4_cast(pose->rotation),
+                      scale);
+  });
   openUi(paths);
   openPhoneAndAds(options);
 }
@@ -80,6 +92,9 @@ void GameServices::openPhoneAndAds(const Options& options) {
 }
 
 GameServices::~GameServices() {
+  renderSystem_->setPoseProvider({});
+  navigation_.reset();
+  physics_.reset();
   world_.removeHook(renderHook_);
   world_.removeHook(adsHook_);
   world_.setService<ads::AdMediation>(nullptr);

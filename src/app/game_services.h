@@ -19,6 +19,8 @@
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/input/sdl_input_backend.h"
+#include "platform/nav/navigation_system.h"
+#include "platform/physics/physics_system.h"
 #include "platform/phone/phone.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/render_system.h"
@@ -61,6 +63,7 @@ public:
   [[nodiscard]] render::Window* window() { return window_.get(); }
   [[nodiscard]] phone::Phone& phone() { return *phone_; }
   [[nodiscard]] ads::AdMediation& ads() { return *ads_; }
+  [[nodiscard]] physics::PhysicsSystem& physics() { return *physics_; }
   [[nodiscard]] const scene::AssetCatalog& assetCatalog() const { return *catalog_; }
   // Headless runs drive input from the script; null in a windowed run.
   [[nodiscard]] input::ScriptedInput* scriptedInput() { return scripted_; }
@@ -104,6 +107,8 @@ private:
   std::unique_ptr<ui_render::UiRenderer> uiRenderer_;
   std::unique_ptr<GameAssetCatalog> catalog_;
   clock::SystemClock clock_;
+  std::unique_ptr<physics::PhysicsSystem> physics_;
+  std::unique_ptr<nav::NavigationSystem> navigation_;
   std::unique_ptr<phone::Phone> phone_;
   std::unique_ptr<ads::AdMediation> ads_;
   int adsHook_ = 0;

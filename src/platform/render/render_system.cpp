@@ -129,11 +129,20 @@ FrameSettings RenderSystem::frameSettings() const {
   return fs;
 }
 
+glm::mat4 RenderSystem::drawMatrix(const MeshRenderer& mesh) const {
+  const glm::mat4 m = meshMatrix(mesh);
+  if (!poseProvider_) return m;
+  for (const scene::Node* n = &mesh.node(); n; n = n->parent()) {
+    if (const auto pose = poseProvider_(*n)) return *pose * glm::inverse(n->worldMatrix()) * m;
+  }
+  return m;
+}
+
 void RenderSystem::drawDynamic() {
   for (MeshRenderer* m : dynamic_) {
     if (!m->isActiveAndEnabled()) continue;
     Cached& c = cached(*m);
-    renderer_->drawMesh(c.mesh, c.material, meshMatrix(*m));
+    renderer_->drawMesh(c.mesh, c.material, drawMatrix(*m));
   }
 }
 

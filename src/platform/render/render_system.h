@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,10 @@ class RenderSystem {
   // Drawable pixels (the viewport) and window units (where the UI lives).
   void setViewport(glm::ivec2 drawableSize, glm::ivec2 windowSize);
   void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+  // Where a moving body's node is between two physics ticks (its world matrix), so meshes on
+  // it and below it move smoothly at any frame rate; nullopt for nodes without a body.
+  using PoseProvider = std::function<std::optional<glm::mat4>(const scene::Node&)>;
+  void setPoseProvider(PoseProvider provider) { poseProvider_ = std::move(provider); }
   [[nodiscard]] Renderer* renderer() const { return renderer_; }
 
   // One frame: beginFrame, the scene, the overlay, endFrame.
@@ -69,11 +74,13 @@ class RenderSystem {
   void rebuild(Batch& batch);
   Cached& cached(MeshRenderer& mesh);
   scene::Node* batchRootOf(const MeshRenderer& mesh) const;
+  glm::mat4 drawMatrix(const MeshRenderer& mesh) const;
   void forgetResources();
 
   scene::World& world_;
   Renderer* renderer_;
   Overlay overlay_;
+  PoseProvider poseProvider_;
   glm::ivec2 drawable_{1280, 720};
   glm::ivec2 window_{1280, 720};
   glm::mat4 view_{1.0f};

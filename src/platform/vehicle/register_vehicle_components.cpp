@@ -3,6 +3,7 @@
 #include "platform/vehicle/chase_camera_component.h"
 #include "platform/vehicle/pad_button.h"
 #include "platform/vehicle/steering_wheel.h"
+#include "platform/vehicle/trigger_probe.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
 
@@ -15,6 +16,7 @@ void registerVehicleComponents(scene::TypeRegistry& registry) {
   ChaseCameraComponent::registerType(registry);
   PadButton::registerType(registry);
   SteeringWheel::registerType(registry);
+  TriggerProbe::registerType(registry);
 }
 
 }  // namespace qv::vehicle
