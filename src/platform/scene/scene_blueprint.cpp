@@ -27,7 +27,7 @@ public:
   DocPtr parseText(const std::string& file, const std::string& text) {
     try {
       return std::make_shared<const Json>(Json::parse(text, nullptr, true, true));
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
       error({file, ""}, fmt::format("not valid JSON: {}", e.what()));
       return nullptr;
     }

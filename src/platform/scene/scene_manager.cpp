@@ -38,7 +38,7 @@ std::vector<std::string> SceneManager::readSceneList() {
       names.push_back((*it)[i].get<std::string>());
     }
     sceneList_ = std::move(names);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     return {fmt::format("{}: /: not valid JSON: {}", file, e.what())};
   }
   return {};

@@ -34,7 +34,7 @@ std::vector<std::string> SpriteLibrary::loadText(const std::string& fileName, st
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text, nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     return {fmt::format("{}: /: not valid JSON: {}", fileName, e.what())};
   }
   if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {

@@ -214,6 +214,7 @@ TEST_F(SceneFiles, BrokenFilesNameFileAndPointer) {
       {R"({"nodes": [{"prefab": "prefabs/loop.json"}]})",
        "prefabs/loop.json: /root/children/0/prefab: prefab prefabs/loop.json includes itself"},
       {R"({"nodes": [)", "scenes/Test.json: /: not valid JSON"},
+      {"2e222222222222222222", "scenes/Test.json: /: not valid JSON"},  // beyond a double
       {R"({"nodez": []})", "scenes/Test.json: /nodez: unknown key nodez"},
   };
   for (const Row& row : rows) {
