@@ -21,6 +21,8 @@
 #include "menus/register_menus.h"
 #include "selection/register_selection.h"
 #include "ui/register_game_ui.h"
+#include "gameplay/register_gameplay.h"
+#include "core/game_controller.h"
 
 namespace qv::app {
 
@@ -33,6 +35,7 @@ void registerAllComponents(scene::TypeRegistry& registry) {
   nav::registerNavComponents(registry);
   quorvale::registerCoreComponents(registry);
   quorvale::registerGameUiComponents(registry);
+  quorvale::registerGameplayComponents(registry);
   quorvale::registerMenuComponents(registry);
   quorvale::registerSelectionComponents(registry);
 }
@@ -65,6 +68,13 @@ int GameApp::loadStartScene() {
     return 2;
   }
   const std::string start = options_.scene.empty() ? scenes.sceneList().front() : options_.scene;
+  // A mission scene started directly plays the level and vehicle asked for, as if the level
+  // selection and the garage had chosen them.
+  if (options_.level || options_.vehicle) {
+    auto& controller = quorvale::Game_Controller::Instance();
+    if (options_.level) controller.selected_Level = *options_.level;
+    if (options_.vehicle) controller.selected_vechicle = *options_.vehicle;
+  }
   const auto errors = scenes.loadNow(start);
   for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   return errors.empty() ? 0 : 2;

@@ -1,0 +1,205 @@
+// The running level: countdown and time bar, the outcome and the result panels, pause, the
+// in-level settings panel and the ways out. Setting up is in gameplay_canvas_setup.cpp.
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "core/constants.h"
+#include "core/game_controller.h"
+#include "core/sound_request.h"
+#include "gameplay/gameplay_canvas_panel.h"
+#include "gameplay/level_table.h"
+#include "gameplay/playe_score_handler.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/world.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+
+namespace quorvale {
+namespace {
+
+constexpr const char* kMenuScene = "Main_MenuS";
+
+}  // namespace
+
+void GamePlayCanvasPanel::onFrame() {
+  // Frame time is 0 while the game is frozen, so the countdown stands still then.
+  const float frameTime = world().time().deltaTime();
+  timer_value = timer_value - frameTime;
+  if (timer_value > 0.0f) {
+    drainTimeBar(selectedLevel(), frameTime);
+  } else {
+    GameFailed();
+  }
+}
+
+void GamePlayCanvasPanel::drainTimeBar(std::int32_t level, float frameTime) {
+  const std::optional<float> perSecond = timeBarDrainPerSecond(level);
+  if (!perSecond) return;
+  auto* bar = requireComponent(remaing_fill_time, "remaing_fill_time", *this, warnings_);
+  if (bar == nullptr) return;
+  const float change = frameTime * *perSecond;
+  bar->setFillAmount(bar->fillAmount() + change);
+}
+
+void GamePlayCanvasPanel::GameCompleted() {
+  if (outcome_ != Outcome::undecided) return;
+  outcome_ = Outcome::completed;
+  schedule("ShowLevelComplete", kResultPanelDelay);
+}
+
+void GamePlayCanvasPanel::GameFailed() {
+  if (outcome_ != Outcome::undecided) return;
+  outcome_ = Outcome::failed;
+  schedule("ShowLevelFailed", kResultPanelDelay);
+}
+
+void GamePlayCanvasPanel::showLevelComplete() {
+  showStatusPanel(kCompletePanel);
+  schedule("ResetTime", kFreezeDelay);
+}
+
+void GamePlayCanvasPanel::showLevelFailed() {
+  showStatusPanel(kFailedPanel);
+  if (auto* hits = requireComponent(ref_hits_score, "ref_hits_score", *this, warnings_)) {
+    hits->setText(fmt::format("{}", PlayeScore_Handler::count));
+  }
+  schedule("ResetTime", kFreezeDelay);
+}
+
+void GamePlayCanvasPanel::ResetTime() {
+  world().time().setTimeScale(0.0f);
+}
+
+void GamePlayCanvasPanel::showStatusPanel(std::size_t index) {
+  if (auto* panel = requireElement(ref_gameStatusPanel, index, "ref_gameStatusPanel", *this,
+                                   warnings_)) {
+    panel->setShown(true);
+  }
+}
+
+void GamePlayCanvasPanel::ButtonClicked(std::string name) {
+  startSequence(butttonClick(std::move(name)));
+}
+
+qv::time::Sequence GamePlayCanvasPanel::butttonClick(std::string name) {
+  requestSound(SoundRequest::buttonClick);
+  if (name == "Pause") showPausePanel();
+  // The pause panel shows at once, but the game runs on for a second before it freezes.
+  co_await qv::time::wait(kPauseFreezeDelay);
+  world().time().setTimeScale(0.0f);
+}
+
+void GamePlayCanvasPanel::showPausePanel() {
+  requestInterstitial(*this);
+  showStatusPanel(kPausePanel);
+  setGlobalAudioPause(*this, true);
+  if (auto* left = requireComponent(pause_remaining_text, "pause_remaining_text", *this,
+                                    warnings_)) {
+    left->setText(fmt::format("{}", roundToWhole(timer_value)));
+  }
+}
+
+void GamePlayCanvasPanel::Resume() {
+  setGlobalAudioPause(*this, false);
+  world().time().setTimeScale(1.0f);
+  if (auto* panel = requireElement(ref_gameStatusPanel, kPausePanel, "ref_gameStatusPanel", *this,
+                                   warnings_)) {
+    panel->setShown(false);
+  }
+}
+
+void GamePlayCanvasPanel::Next_Button() {
+  requestSound(SoundRequest::buttonClick);
+  world().time().setTimeScale(1.0f);
+  // The video may end after this scene has gone; then only the log line is left to write.
+  requestRewardedVideo(*this, [self = qv::scene::Ref<GamePlayCanvasPanel>(this)](bool completed) {
+    if (GamePlayCanvasPanel* hud = self.getIfAlive()) {
+      hud->CompleteMethod(completed);
+    } else {
+      logRewardGiven(completed);
+    }
+  });
+  if (requireNode(ref_LoadingScreen, "ref_LoadingScreen", *this, warnings_)) {
+    ref_LoadingScreen->setShown(true);
+  }
+  if (Game_Controller* gc = liveGameController()) gc->selected_Level = gc->selected_Level + 1;
+  loadScene(kMenuScene);
+}
+
+void GamePlayCanvasPanel::Homes() {
+  world().time().setTimeScale(1.0f);
+  requestInterstitial(*this);
+  loadScene(kMenuScene);
+  setGlobalAudioPause(*this, false);
+}
+
+void GamePlayCanvasPanel::Restart() {
+  setGlobalAudioPause(*this, false);
+  world().time().setTimeScale(1.0f);
+  requestInterstitial(*this);
+  loadScene(world().scenes().activeSceneName());
+}
+
+void GamePlayCanvasPanel::loadScene(const std::string& name) {
+  world().scenes().load(name);
+}
+
+void GamePlayCanvasPanel::CompleteMethod(bool completed) {
+  logRewardGiven(completed);
+}
+
+void GamePlayCanvasPanel::Setting_Panel() {
+  requestSound(SoundRequest::buttonClick);
+  if (requireNode(pnl_setting, "pnl_setting", *this, warnings_)) pnl_setting->setShown(true);
+  world().time().setTimeScale(0.0f);
+}
+
+void GamePlayCanvasPanel::Settingcross_Panel() {
+  requestSound(SoundRequest::buttonClick);
+  if (requireNode(pnl_setting, "pnl_setting", *this, warnings_)) pnl_setting->setShown(false);
+  world().time().setTimeScale(1.0f);
+}
+
+void GamePlayCanvasPanel::OnbutttonClick(std::string name) {
+  requestSound(SoundRequest::buttonClick);
+  if (name.empty()) return;
+  const bool sound = name == "Sound";
+  if (!sound && name != "Music") return;
+  Game_Controller* gc = liveGameController();
+  Constants* constants = gc != nullptr ? gc->ref_Constants.getIfAlive() : nullptr;
+  if (constants == nullptr) {
+    warnings_.warn(*this, "the settings toggles need a settings accessor (Constants) registered");
+    return;
+  }
+  const bool wasOn = sound ? constants->_Get_Sound_Status() : constants->_Get_Music_Status();
+  const std::int32_t stored = wasOn ? 1 : 0;  // off flags: 1 switches off
+  if (sound) {
+    constants->_Set_Sound_Status(stored);
+  } else {
+    constants->_Set_Music_Status(stored);
+  }
+  setGlobalAudioPause(*this, wasOn);
+  ChangeSprite();
+}
+
+void GamePlayCanvasPanel::ChangeSprite() {
+  const Constants* constants = Game_Controller::Instance().ref_Constants.getIfAlive();
+  if (constants == nullptr) return;
+  setToggleImage(Music_btn, constants->_Get_Music_Status());
+  setToggleImage(Sound_btn, constants->_Get_Sound_Status());
+}
+
+void GamePlayCanvasPanel::setToggleImage(const qv::scene::Ref<qv::scene::Node>& button, bool on) {
+  qv::scene::Node* node = button.getIfAlive();
+  auto* image = node != nullptr ? node->getComponent<qv::ui::Image>() : nullptr;
+  if (image == nullptr) {
+    warnings_.warn(*this, "a settings toggle has no image to show its state: " + button.describe());
+    return;
+  }
+  image->sprite = on ? OnSprite : OffSprite;
+}
+
+}  // namespace quorvale

@@ -1,0 +1,34 @@
+#include "gameplay/register_gameplay.h"
+
+#include "gameplay/change_camera.h"
+#include "gameplay/driving_controls.h"
+#include "gameplay/gameplay_canvas_panel.h"
+#include "gameplay/guides.h"
+#include "gameplay/level_meta_handler.h"
+#include "gameplay/playe_score_handler.h"
+#include "gameplay/result_panels.h"
+#include "gameplay/ui_controller.h"
+#include "platform/scene/type_registry.h"
+
+namespace quorvale {
+
+void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
+  if (registry.find(std::type_index(typeid(GamePlayCanvasPanel))) != nullptr) return;
+  GamePlayCanvasPanel::registerType(registry);
+  Level_Meta_handler::registerType(registry);
+  Scenemanager_handler::registerType(registry);
+  GameCompletePanel::registerType(registry);
+  PausePanel::registerType(registry);
+  GameOverPanel::registerType(registry);
+  LevelFailedPanel::registerType(registry);
+  Car_Start_Panel::registerType(registry);
+  PlayeScore_Handler::registerType(registry);
+  UIController::registerType(registry);
+  ChangeCamera::registerType(registry);
+  DummyCam::registerType(registry);
+  ArrowControl::registerType(registry);
+  Animal_Enemy_Handler::registerType(registry);
+  DrivingControls::registerType(registry);
+}
+
+}  // namespace quorvale

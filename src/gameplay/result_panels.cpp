@@ -1,0 +1,32 @@
+#include "gameplay/result_panels.h"
+
+#include "core/game_controller.h"
+#include "platform/scene/type_registry.h"
+
+namespace quorvale {
+
+void GameCompletePanel::onEnabled() {
+  Game_Controller::Instance().unlockNextLevel();
+}
+
+void GameCompletePanel::registerType(qv::scene::TypeRegistry& registry) {
+  registry.add<GameCompletePanel>("GameCompletePanel");
+}
+
+void PausePanel::registerType(qv::scene::TypeRegistry& registry) {
+  registry.add<PausePanel>("PausePanel").operation("ButtonClicked", &BaseUI::ButtonClicked);
+}
+
+void GameOverPanel::registerType(qv::scene::TypeRegistry& registry) {
+  registry.add<GameOverPanel>("GameOverPanel").operation("ButtonClicked", &BaseUI::ButtonClicked);
+}
+
+void LevelFailedPanel::registerType(qv::scene::TypeRegistry& registry) {
+  registry.add<LevelFailedPanel>("LevelFailedPanel");
+}
+
+void Car_Start_Panel::registerType(qv::scene::TypeRegistry& registry) {
+  registry.add<Car_Start_Panel>("Car_Start_Panel");
+}
+
+}  // namespace quorvale

@@ -1,0 +1,46 @@
+#include "menus/loading_scene.h"
+
+#include "core/game_controller.h"
+#include "platform/log/log.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/type_registry.h"
+#include "platform/scene/world.h"
+
+namespace quorvale {
+
+void loadingScene::onFirstFrame() {
+  schedule("startnextScene", kDelaySeconds);
+}
+
+std::string loadingScene::targetScene() const {
+  if (isGamePlay) return next_Scene;
+  const std::int32_t mission = Game_Controller::Instance().selected_Mission;
+  if (mission < 1 || static_cast<std::size_t>(mission) > ref_sceneList.size()) {
+    qv::log::errorf("{}: mission {} has no scene; the list names {}", describe(), mission,
+                    ref_sceneList.size());
+    return {};
+  }
+  return ref_sceneList[static_cast<std::size_t>(mission - 1)];
+}
+
+void loadingScene::startnextScene() {
+  const std::string target = targetScene();
+  if (target.empty()) {
+    qv::log::errorf("{}: there is no scene to load", describe());
+    return;
+  }
+  qv::log::infof("{}: loading {}", describe(), target);
+  world().scenes().loadInBackground(target);
+}
+
+void loadingScene::registerType(qv::scene::TypeRegistry& registry) {
+  using T = loadingScene;
+  registry.add<T>("loadingScene")
+      .field("isGamePlay", &T::isGamePlay)
+      .field("next_Scene", &T::next_Scene)
+      .field("ref_sceneList", &T::ref_sceneList)
+      .field("ref_selectSceneType", &T::ref_selectSceneType)
+      .operation("startnextScene", &T::startnextScene);
+}
+
+}  // namespace quorvale

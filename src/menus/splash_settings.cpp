@@ -1,0 +1,38 @@
+#include "menus/splash_settings.h"
+
+#include "platform/log/log.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/type_registry.h"
+#include "platform/scene/world.h"
+
+namespace quorvale {
+
+void Splash_settings::onFirstFrame() {
+  if (auto* source = ref_source.getIfAlive()) {
+    source->PlayOneShot(ref_audio);
+  } else {
+    qv::log::errorf("{}: ref_source is {}; the splash is silent", describe(),
+                    ref_source.describe());
+  }
+}
+
+void Splash_settings::onFrame() {
+  qv::ui::Image* bar = ref_inmg.getIfAlive();
+  if (bar == nullptr) {
+    qv::log::errorf("{}: ref_inmg is {}; the menu loads at once", describe(), ref_inmg.describe());
+  }
+  if (bar == nullptr || bar->fillAmount() >= 1.0f) {
+    world().scenes().load(kMenuScene);
+    return;
+  }
+  bar->setFillAmount(bar->fillAmount() + kFillStep);
+}
+
+void Splash_settings::registerType(qv::scene::TypeRegistry& registry) {
+  registry.add<Splash_settings>("Splash_settings")
+      .field("ref_audio", &Splash_settings::ref_audio)
+      .field("ref_inmg", &Splash_settings::ref_inmg)
+      .field("ref_source", &Splash_settings::ref_source);
+}
+
+}  // namespace quorvale

@@ -1,0 +1,27 @@
+#pragma once
+// One level as a tree of parts: its layout (a static batch), its start point as the level
+// node's second child, the bay with its "Park" trigger and the guide arrow over it.
+
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "levelgen/level_plan.h"
+#include "levelgen/scene_part.h"
+
+namespace qv::levelgen {
+
+// The trigger stops this far inside the painted lines, at the sides and at the ends.
+inline constexpr float kTriggerInsetSide = 0.35f;
+inline constexpr float kTriggerInsetEnd = 0.5f;
+inline constexpr float kTriggerHeight = 1.2f;
+inline constexpr float kArrowHeight = 3.2f;
+
+// Full size of the "Park" trigger box of a bay.
+glm::vec3 triggerSize(const Bay& bay);
+
+// `area` picks the look; `withGameplay` adds the components of the game's own layer (the
+// arrow's bobbing, the animal's chase), which a bare physics check leaves out.
+Part levelPart(const LevelPlan& level, const std::string& area, bool withGameplay);
+
+}  // namespace qv::levelgen

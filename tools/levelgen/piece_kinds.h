@@ -1,0 +1,19 @@
+#pragma once
+// The kinds of layout piece a plan may use, and what each needs.
+
+#include <string_view>
+
+namespace qv::levelgen {
+
+struct PieceKind {
+  std::string_view name;
+  bool needsTo;       // a far end (streets, rows)
+  bool needsPattern;  // a pattern string (city grids, car rows)
+};
+
+// Null for a name that is not a kind.
+const PieceKind* findPieceKind(std::string_view name);
+// "a, b, c" for error messages.
+std::string_view pieceKindNames();
+
+}  // namespace qv::levelgen
