@@ -1,6 +1,7 @@
 #include "app/game_services.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/ads/ad_backend.h"
@@ -20,6 +21,21 @@
 
 namespace qv::app {
 
+namespace {
+
+// Drawing costs most of a headless frame: only scripts that take screenshots get a renderer.
+bool scriptTakesPictures(const std::string& path) {
+  if (path.empty()) return false;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.find("screenshot") != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::filesystem::path dataDirFor(const Options& options) {
   return options.dataDir.empty() ? prefs::defaultDataDir() : std::filesystem::path(options.dataDir);
 }
@@ -30,7 +46,7 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   world_.setService<prefs::PrefStore>(prefs_.get());
   world_.setService<clock::Clock>(&clock_);
   openAudio(options, paths);
-  const bool wantPictures = !options.screenshot.empty() || !options.script.empty();
+  const bool wantPictures = !options.screenshot.empty() || scriptTakesPictures(options.script);
   openWindow(options, wantPictures);
   if (options.headless) {
     auto scripted = std::make_unique<input::ScriptedInput>();
