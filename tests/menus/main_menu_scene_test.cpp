@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "menus/main_menu_ui.h"
+#include "selection/register_selection.h"
 #include "platform/raster/glyph_atlas.h"
 #include "platform/raster/system_font.h"
 #include "platform/raster/text_layout.h"
@@ -42,7 +43,10 @@ class SpriteCatalog : public qv::scene::AssetCatalog {
 class MenuScene : public ::testing::Test {
  protected:
   MenuScene()
-      : menu([](qv::scene::TypeRegistry& r) { qv::render::registerRenderComponents(r); }),
+      : menu([](qv::scene::TypeRegistry& r) {
+          qv::render::registerRenderComponents(r);
+          registerSelectionComponents(r);
+        }),
         ui(*menu.game.world) {
     spriteErrors = sprites.loadDir(kAssets / "sprites");
     auto& scenes = menu.game.world->scenes();
@@ -168,7 +172,13 @@ TEST_F(MenuScene, ButtonsAreLargeReachableAndApartAndTextIsReadableOnEveryWindow
         live.emplace_back(node, r);
       }
       if (view.dialog) {
-        EXPECT_EQ(live.size(), 1u) << "only the dialog's close button takes taps";
+        const auto& dialog = menu.node(std::string("/Canvas/Dialogs/") + view.dialog);
+        EXPECT_FALSE(live.empty()) << "a dialog can be closed";
+        for (const auto& [node, rect] : live) {
+          bool inside = false;
+          for (const auto* n = node; n; n = n->parent()) inside = inside || n == &dialog;
+          EXPECT_TRUE(inside) << node->path() << " takes taps behind the dialog";
+        }
       } else {
         EXPECT_GE(live.size(), 5u) << "the top bar's buttons at least";
       }

@@ -22,7 +22,7 @@ while read -r bang verb rest; do
     scene) scene_args=(--scene "$rest") ;;
     pref)
       # shellcheck disable=SC2086
-      "$game" --data-dir "$data" prefs set $rest >/dev/null || { echo "cannot store $rest"; exit 2; }
+      "$game" prefs set $rest --data-dir "$data" >/dev/null || { echo "cannot store $rest"; exit 2; }
       ;;
     due-in-hours) due_hours="$rest" ;;
     *) echo "$script: unknown directive $verb"; exit 2 ;;
@@ -33,7 +33,7 @@ started=$(date +%s)
 "$game" --headless --data-dir "$data" "${scene_args[@]}" --script "$script" || exit $?
 
 if [ -n "$due_hours" ]; then
-  stored=$("$game" --data-dir "$data" prefs get FutureDate) || { echo "no FutureDate stored"; exit 1; }
+  stored=$("$game" prefs get FutureDate --data-dir "$data") || { echo "no FutureDate stored"; exit 1; }
   due=$(date -d "$stored" +%s) || { echo "FutureDate \"$stored\" does not read as a date"; exit 1; }
   finished=$(date +%s)
   earliest=$((started + due_hours * 3600))

@@ -1,0 +1,175 @@
+// The real menu scene's selection screens, store, how-to-play page, dialogs and pop-ups on the
+// window shapes players use: every button a thumb can hit (120 units at least), inside the
+// window and clear of its neighbours, and every caption readable and inside its box.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/raster/glyph_atlas.h"
+#include "platform/raster/system_font.h"
+#include "platform/raster/text_layout.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui_render/sprite_library.h"
+#include "selection_world.h"
+#include "ui/ui_screens.h"
+
+namespace quorvale {
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(QV_SOURCE_DIR) / "assets";
+
+class SpriteCatalog : public qv::scene::AssetCatalog {
+ public:
+  explicit SpriteCatalog(const qv::ui_render::SpriteLibrary& sprites) : sprites_(sprites) {}
+  [[nodiscard]] bool hasSprite(std::string_view name) const override {
+    return sprites_.contains(name);
+  }
+  [[nodiscard]] bool hasClip(std::string_view /*name*/) const override { return true; }
+
+ private:
+  const qv::ui_render::SpriteLibrary& sprites_;
+};
+
+// What is on screen: a screen of the stack and, over it, the nodes to show.
+struct View {
+  const char* what;
+  std::int32_t screen;
+  std::vector<std::string> shown;
+  std::vector<std::string> hidden;
+  bool takesTaps = true;  // false: a modal screen that lets nothing through
+};
+
+const std::vector<View>& views() {
+  static const std::vector<View> all = {
+      {"animal selection", 1, {}, {}},
+      {"missions and levels", 2, {}, {}},
+      {"mission pop-up", 2, {"/Canvas/Screens/LevelSelection/PopUp"}, {}},
+      {"garage", 3, {}, {}},
+      {"purchase done",
+       3,
+       {"/Canvas/Screens/Garage/Popup", "/Canvas/Screens/Garage/Popup/Panel/Success/Features"},
+       {"/Canvas/Screens/Garage/Popup/Panel/Fail"}},
+      {"purchase refused",
+       3,
+       {"/Canvas/Screens/Garage/Popup", "/Canvas/Screens/Garage/Popup/Panel/Fail"},
+       {"/Canvas/Screens/Garage/Popup/Panel/Success"}},
+      {"loading", 3, {"/Canvas/Screens/Garage/Loading"}, {}, false},
+      {"store", 4, {}, {}},
+      {"how to play", 5, {}, {}},
+      {"settings", 0, {"/Canvas/Dialogs/Settings"}, {}},
+      {"free coins", 0, {"/Canvas/Dialogs/FreeCoins", "/Canvas/Dialogs/FreeCoins/Panel/Ready"}, {}},
+      {"daily result", 0, {"/Canvas/Dialogs/FreeCoins", "/Canvas/Dialogs/FreeCoins/Result"}, {}},
+      {"exit", 0, {"/Canvas/Dialogs/Exit"}, {}},
+  };
+  return all;
+}
+
+class MenuLayoutTest : public ::testing::Test {
+ protected:
+  MenuLayoutTest() : ui(*menu.game.world) {
+    spriteErrors = sprites.loadDir(kAssets / "sprites");
+    auto& scenes = menu.game.world->scenes();
+    scenes.setAssetRoot(kAssets);
+    scenes.setAssetCatalog(&catalog);
+    loadErrors = scenes.loadNow("Main_MenuS");
+    if (loadErrors.empty()) menu.frame();
+  }
+  template <class T>
+  static void collect(const qv::scene::Node& node, std::vector<qv::scene::Node*>& out) {
+    if (!node.shownInHierarchy()) return;
+    if (node.getComponent<T>() != nullptr) out.push_back(const_cast<qv::scene::Node*>(&node));
+    for (const auto& child : node.children()) collect<T>(*child, out);
+  }
+  void setShown(const std::vector<std::string>& paths, bool shown) {
+    for (const auto& p : paths) menu.node(p).setShown(shown);
+  }
+  bool textFits(const qv::ui::Label& label, const qv::ui::Rect& rect) {
+    auto& atlas = atlases[{label.bold, label.fontSize}];
+    if (!atlas) {
+      atlas = std::make_unique<qv::raster::GlyphAtlas>(
+          qv::raster::systemFont(qv::raster::kUiFontFamily, label.bold),
+          static_cast<int>(label.fontSize));
+    }
+    qv::raster::TextLayoutOptions options;
+    options.boxWidth = rect.width;
+    options.boxHeight = rect.height;
+    options.wrap = label.wrap;
+    return qv::raster::layoutText(label.text(), *atlas, options).fits;
+  }
+
+  testing::UiWorld menu{[](qv::scene::TypeRegistry& r) {
+    qv::render::registerRenderComponents(r);
+    registerSelectionComponents(r);
+  }};
+  qv::ui_render::SpriteLibrary sprites;
+  SpriteCatalog catalog{sprites};
+  qv::ui::UiSystem ui;
+  std::vector<std::string> spriteErrors, loadErrors;
+  std::map<std::pair<bool, float>, std::unique_ptr<qv::raster::GlyphAtlas>> atlases;
+};
+
+TEST_F(MenuLayoutTest, TheSelectionSpritesDescribeWell) {
+  for (const auto& e : spriteErrors) {
+    EXPECT_EQ(e.find("selection.json"), std::string::npos) << e;
+  }
+  ASSERT_TRUE(loadErrors.empty()) << loadErrors.front();
+}
+
+TEST_F(MenuLayoutTest, ButtonsAreLargeInsideAndApartAndTextReadsOnEveryWindowShape) {
+  ASSERT_TRUE(loadErrors.empty()) << loadErrors.front();
+  auto& stack = menu.component<UIScreens>("/Canvas/Screens");
+  const glm::vec2 windows[] = {{1920, 1080}, {1280, 720}, {2400, 1080},
+                               {2778, 1284}, {1024, 768}, {1920, 1200}};
+  for (const View& view : views()) {
+    stack.setScreen(view.screen);
+    setShown(view.shown, true);
+    setShown(view.hidden, false);
+    for (const glm::vec2 window : windows) {
+      SCOPED_TRACE(std::string(view.what) + " at " + std::to_string(int(window.x)) + "x" +
+                   std::to_string(int(window.y)));
+      ui.update(window, {});
+      const qv::ui::Rect canvas = *ui.canvasRect(menu.node("/Canvas"));
+      std::vector<qv::scene::Node*> buttons;
+      collect<qv::ui::Button>(menu.node("/Canvas"), buttons);
+      std::vector<std::pair<qv::scene::Node*, qv::ui::Rect>> live;
+      for (auto* node : buttons) {
+        if (!ui.reachable(*node)) continue;
+        const qv::ui::Rect r = *ui.canvasRect(*node);
+        EXPECT_GE(r.width, 120.0f) << node->path();
+        EXPECT_GE(r.height, 120.0f) << node->path();
+        EXPECT_GE(r.x, canvas.x) << node->path();
+        EXPECT_GE(r.y, canvas.y) << node->path();
+        EXPECT_LE(r.x + r.width, canvas.x + canvas.width) << node->path();
+        EXPECT_LE(r.y + r.height, canvas.y + canvas.height) << node->path();
+        for (const auto& [other, o] : live) {
+          const bool apart = r.x + r.width <= o.x || o.x + o.width <= r.x ||
+                             r.y + r.height <= o.y || o.y + o.height <= r.y;
+          EXPECT_TRUE(apart) << node->path() << " overlaps " << other->path();
+        }
+        live.emplace_back(node, r);
+      }
+      EXPECT_EQ(!live.empty(), view.takesTaps);
+      std::vector<qv::scene::Node*> labels;
+      collect<qv::ui::Label>(menu.node("/Canvas"), labels);
+      for (auto* node : labels) {
+        const auto& label = *node->getComponent<qv::ui::Label>();
+        if (label.text().empty()) continue;
+        EXPECT_GE(label.fontSize, 40.0f) << node->path();
+        EXPECT_TRUE(textFits(label, *ui.canvasRect(*node))) << node->path() << ": " << label.text();
+      }
+    }
+    setShown(view.shown, false);
+  }
+}
+
+}  // namespace
+}  // namespace quorvale
