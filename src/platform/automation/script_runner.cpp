@@ -130,7 +130,7 @@ private:
   bool expectNear(const std::vector<std::string>& w) {
     float v[4];
     for (int i = 0; i < 4; ++i) {
-      const auto f = parseFloat(w[static_cast<std::size_t>(3 + i)]);
+      const auto f = parseFloat(w[3 + static_cast<std::size_t>(i)]);
       if (!f) return fail(2, "expected numbers: expect near PATH X Y Z TOLERANCE");
       v[i] = *f;
     }
