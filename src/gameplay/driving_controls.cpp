@@ -84,8 +84,8 @@ void DrivingControls::onFirstFrame() {
 
 void DrivingControls::hidePad() {
   const std::array<qv::scene::Component*, 7> controls{
-      gasButton.getIfAlive(),     leftButton.getIfAlive(),      rightButton.getIfAlive(),
-      brakeButton.getIfAlive(),   steeringWheel.getIfAlive(),   handbrakeButton.getIfAlive(),
+      gasButton.getIfAlive(),   leftButton.getIfAlive(),    rightButton.getIfAlive(),
+      brakeButton.getIfAlive(), steeringWheel.getIfAlive(), handbrakeButton.getIfAlive(),
       NOSButton.getIfAlive()};
   for (qv::scene::Component* control : controls) {
     if (auto* node = nodeOf(control)) node->setShown(false);
@@ -170,8 +170,7 @@ void DrivingControls::brakeToTiltPlace() {
   }
 }
 
-qv::scene::Node* DrivingControls::requirePadNode(qv::scene::Component* control,
-                                                 const char* field) {
+qv::scene::Node* DrivingControls::requirePadNode(qv::scene::Component* control, const char* field) {
   if (control == nullptr) warnings_.warn(*this, std::string(field) + " is not set");
   return nodeOf(control);
 }

@@ -73,8 +73,8 @@ qv::scene::Node* requireElement(const std::vector<qv::scene::Ref<qv::scene::Node
                                 std::size_t index, std::string_view field,
                                 const qv::scene::Component& owner, SetupWarnings& warnings) {
   if (index >= array.size()) {
-    warnings.warn(owner, fmt::format("{} has no element {} (it holds {})", field, index,
-                                     array.size()));
+    warnings.warn(owner,
+                  fmt::format("{} has no element {} (it holds {})", field, index, array.size()));
     return nullptr;
   }
   return requireNode(array[index], fmt::format("{}[{}]", field, index), owner, warnings);

@@ -74,8 +74,8 @@ void GamePlayCanvasPanel::ResetTime() {
 }
 
 void GamePlayCanvasPanel::showStatusPanel(std::size_t index) {
-  if (auto* panel = requireElement(ref_gameStatusPanel, index, "ref_gameStatusPanel", *this,
-                                   warnings_)) {
+  if (auto* panel =
+          requireElement(ref_gameStatusPanel, index, "ref_gameStatusPanel", *this, warnings_)) {
     panel->setShown(true);
   }
 }
@@ -96,8 +96,8 @@ void GamePlayCanvasPanel::showPausePanel() {
   requestInterstitial(*this);
   showStatusPanel(kPausePanel);
   setGlobalAudioPause(*this, true);
-  if (auto* left = requireComponent(pause_remaining_text, "pause_remaining_text", *this,
-                                    warnings_)) {
+  if (auto* left =
+          requireComponent(pause_remaining_text, "pause_remaining_text", *this, warnings_)) {
     left->setText(fmt::format("{}", roundToWhole(timer_value)));
   }
 }

@@ -58,11 +58,11 @@ class GamePlayCanvasPanel : public qv::scene::Component {
  public:
   enum class Outcome { undecided, completed, failed };
 
-  static constexpr float kStartCountdown = 0.01f;    // before the level table sets it
-  static constexpr float kResultPanelDelay = 1.2f;   // outcome signal -> result panel
-  static constexpr float kFreezeDelay = 1.5f;        // result panel -> time scale 0
-  static constexpr float kPauseFreezeDelay = 1.0f;   // pause click -> time scale 0
-  static constexpr std::size_t kPausePanel = 0;      // indices into ref_gameStatusPanel
+  static constexpr float kStartCountdown = 0.01f;   // before the level table sets it
+  static constexpr float kResultPanelDelay = 1.2f;  // outcome signal -> result panel
+  static constexpr float kFreezeDelay = 1.5f;       // result panel -> time scale 0
+  static constexpr float kPauseFreezeDelay = 1.0f;  // pause click -> time scale 0
+  static constexpr std::size_t kPausePanel = 0;     // indices into ref_gameStatusPanel
   static constexpr std::size_t kCompletePanel = 1;
   static constexpr std::size_t kFailedPanel = 2;
 
@@ -70,8 +70,8 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   std::vector<qv::scene::Ref<qv::scene::Node>> ref_gameStatusPanel;  // pause, complete, failed
   std::vector<qv::scene::Ref<qv::scene::Node>> ref_Total_Vechicle;   // the garage's order
   std::vector<qv::scene::Ref<qv::scene::Node>> Levels;               // level n at n - 1
-  std::int32_t selected_vechicle = 0;  // copied from the game controller at set-up
-  float timer_value = kStartCountdown;  // the countdown, seconds
+  std::int32_t selected_vechicle = 0;               // copied from the game controller at set-up
+  float timer_value = kStartCountdown;              // the countdown, seconds
   qv::scene::Ref<qv::ui::Image> remaing_fill_time;  // the time bar
   qv::scene::Ref<qv::ui::Label> ref_Time_Alloted;
   qv::scene::Ref<qv::ui::Label> ref_Objective_text;
@@ -79,11 +79,11 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   qv::scene::Ref<qv::ui::Label> ref_time_score;
   qv::scene::Ref<qv::ui::Label> ref_hits_score;
   qv::scene::Ref<qv::ui::Label> ref_Total;
-  qv::scene::Ref<qv::scene::Node> pnl_setting;  // the in-level settings panel
+  qv::scene::Ref<qv::scene::Node> pnl_setting;        // the in-level settings panel
   qv::scene::Ref<qv::ui::Label> ref_gameplay_reward;  // the coins
-  qv::scene::Ref<qv::scene::Node> ref_steering;  // the on-screen wheel
-  qv::scene::Ref<qv::scene::Node> ref_Tilt;      // what is shown for tilt steering
-  qv::scene::Ref<qv::scene::Node> ref_Buttons;   // the left and right buttons
+  qv::scene::Ref<qv::scene::Node> ref_steering;       // the on-screen wheel
+  qv::scene::Ref<qv::scene::Node> ref_Tilt;           // what is shown for tilt steering
+  qv::scene::Ref<qv::scene::Node> ref_Buttons;        // the left and right buttons
   qv::scene::Ref<qv::scene::Node> Sound_btn;
   qv::scene::Ref<qv::scene::Node> Music_btn;
   qv::SpriteRef OnSprite;

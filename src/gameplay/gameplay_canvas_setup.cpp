@@ -52,7 +52,8 @@ void GamePlayCanvasPanel::onFirstFrame() {
   }
   if (requireNode(pnl_setting, "pnl_setting", *this, warnings_)) pnl_setting->setShown(false);
   applySteeringMode();
-  if (auto* coins = requireComponent(ref_gameplay_reward, "ref_gameplay_reward", *this, warnings_)) {
+  if (auto* coins =
+          requireComponent(ref_gameplay_reward, "ref_gameplay_reward", *this, warnings_)) {
     coins->setText(fmt::format("{}", prefsOf(*this).getInt(keys::kMyGold, 0)));
   }
   Game_Controller::Instance().ref_GamePlayCanvas = this;
@@ -90,9 +91,9 @@ void GamePlayCanvasPanel::placeVehicle(std::int32_t level) {
     warnings_.warn(*this, fmt::format("vehicle {} is not a vehicle index", selected_vechicle));
     return;
   }
-  qv::scene::Node* vehicle = requireElement(
-      ref_Total_Vechicle, static_cast<std::size_t>(selected_vechicle), "ref_Total_Vechicle",
-      *this, warnings_);
+  qv::scene::Node* vehicle =
+      requireElement(ref_Total_Vechicle, static_cast<std::size_t>(selected_vechicle),
+                     "ref_Total_Vechicle", *this, warnings_);
   if (vehicle == nullptr) return;
   vehicle->setShown(true);
   if (level < 1) return;
@@ -100,8 +101,8 @@ void GamePlayCanvasPanel::placeVehicle(std::int32_t level) {
       requireElement(Levels, static_cast<std::size_t>(level - 1), "Levels", *this, warnings_);
   if (levelNode == nullptr) return;
   if (levelNode->childCount() < 2) {
-    warnings_.warn(*this, fmt::format("{} has no start point (its second child)",
-                                      levelNode->path()));
+    warnings_.warn(*this,
+                   fmt::format("{} has no start point (its second child)", levelNode->path()));
     return;
   }
   const qv::scene::Node& start = levelNode->child(1);

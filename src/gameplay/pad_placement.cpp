@@ -21,12 +21,11 @@ const qv::scene::Node* outerCanvas(const qv::scene::Node& node) {
 }
 
 struct CanvasPlace {
-  glm::vec2 pivot;      // canvas units, y down
+  glm::vec2 pivot;  // canvas units, y down
   float canvasHeight;
 };
 
-std::optional<CanvasPlace> canvasPlace(const qv::scene::Node& node,
-                                       const qv::scene::World& world) {
+std::optional<CanvasPlace> canvasPlace(const qv::scene::Node& node, const qv::scene::World& world) {
   const auto* ui = world.service<qv::ui::UiSystem>();
   const auto* rt = node.getComponent<qv::ui::RectTransform>();
   const qv::scene::Node* canvas = outerCanvas(node);

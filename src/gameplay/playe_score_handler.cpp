@@ -99,8 +99,8 @@ void PlayeScore_Handler::sendCompleted() {
   if (auto* h = hud.getIfAlive()) {
     h->GameCompleted();
   } else {
-    warnings_.warn(*this, "the level is complete but no gameplay HUD is registered: " +
-                              hud.describe());
+    warnings_.warn(*this,
+                   "the level is complete but no gameplay HUD is registered: " + hud.describe());
   }
 }
 

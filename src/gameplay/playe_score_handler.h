@@ -37,10 +37,10 @@ namespace quorvale {
 
 class PlayeScore_Handler : public qv::scene::Component {
  public:
-  static constexpr float kSettleStart = 4.0f;   // settle timer when created and after leaving
-  static constexpr float kSettleDone = 3.0f;    // the bay counts from here down
-  static constexpr float kFillDrain = -0.2f;    // fill bar change per second in the bay
-  static constexpr float kHitDrain = 0.2f;      // hit bar loss per hurdle hit
+  static constexpr float kSettleStart = 4.0f;  // settle timer when created and after leaving
+  static constexpr float kSettleDone = 3.0f;   // the bay counts from here down
+  static constexpr float kFillDrain = -0.2f;   // fill bar change per second in the bay
+  static constexpr float kHitDrain = 0.2f;     // hit bar loss per hurdle hit
   static constexpr std::int32_t kFailingHit = 4;
 
  private:
@@ -56,7 +56,7 @@ class PlayeScore_Handler : public qv::scene::Component {
   bool callonce = false;  // the reward has been paid in this level
 
  private:
-  std::int32_t Totalreward = 0;        // the balance written when the reward was paid
+  std::int32_t Totalreward = 0;  // the balance written when the reward was paid
   std::int32_t balanceBeforeReward_ = 0;
 
  public:

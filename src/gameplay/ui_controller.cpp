@@ -139,8 +139,8 @@ void UIController::set_UIStatus(bool UI_Status) {
 }
 
 void UIController::showPanel(std::size_t index, bool shown) {
-  if (auto* panel = requireElement(ref_gameStatusPanel, index, "ref_gameStatusPanel", *this,
-                                   warnings_)) {
+  if (auto* panel =
+          requireElement(ref_gameStatusPanel, index, "ref_gameStatusPanel", *this, warnings_)) {
     panel->setShown(shown);
   }
 }

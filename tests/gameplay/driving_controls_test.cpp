@@ -185,8 +185,9 @@ TEST_P(Boost, DrivesAtOneReleasedAndTwoAndAHalfHeld) {
   EXPECT_FLOAT_EQ(w.component<VehicleController>("/Player").boost(), GetParam().boost);
 }
 
-INSTANTIATE_TEST_SUITE_P(Held, Boost,
-                         ::testing::Values(BoostCase{false, 1.0f}, BoostCase{true, 2.5f}));
+INSTANTIATE_TEST_SUITE_P(Button, Boost,
+                         ::testing::Values(BoostCase{false, 1.0f}, BoostCase{true, 2.5f}),
+                         [](const auto& p) { return p.param.held ? "Held" : "Released"; });
 
 TEST_F(DrivingPad, LeftAndRightTogetherSteerStraight) {
   start(3);
@@ -232,8 +233,8 @@ TEST_F(DrivingPad, ModeButtonsStoreThePadsOwnNumbers) {
     bool buttonsShown;
   };
   w.node("/Pad/Buttons").setShown(false);
-  for (const Row& row : {Row{2, 3, true}, Row{0, 1, false}, Row{1, 2, false}, Row{5, 2, false},
-                         Row{-1, 2, false}}) {
+  for (const Row& row :
+       {Row{2, 3, true}, Row{0, 1, false}, Row{1, 2, false}, Row{5, 2, false}, Row{-1, 2, false}}) {
     SCOPED_TRACE(row.index);
     pad().ChangeController(row.index);
     EXPECT_EQ(w.prefs().getInt(keys::kControls, 0), row.stored);

@@ -1,9 +1,10 @@
 #pragma once
-// A gameplay process for tests: the core test world with the UI, audio, screen, menu, vehicle,
-// navigation and gameplay components registered, a recording audio device, scripted input, a
-// UI system (the pad measures its controls on the canvas), and an ad package on house ads with
-// no launch grace. Physics is faked: the test says which triggers the vehicle is inside, and a
-// fixed-tick hook sends the trigger stays from inside each tick, as the physics would.
+// A gameplay process for tests: the core test world with the UI, audio, render, physics, screen,
+// menu, vehicle, navigation and gameplay components registered (no physics or render system), a
+// recording audio device, scripted input, a UI system (the pad measures its controls on the
+// canvas), and an ad package on house ads with no launch grace. Physics is faked: the test says
+// which triggers the vehicle is inside, and a fixed-tick hook sends the trigger stays from inside
+// each tick, as the physics would.
 //
 // lotScene() builds a small gameplay scene: level nodes under /Levels (each with a road, its
 // start point as the second child and a bay), two vehicles under /Vehicles carrying the
@@ -28,6 +29,8 @@
 #include "platform/input/scripted_input.h"
 #include "platform/log/log.h"
 #include "platform/nav/register_nav_components.h"
+#include "platform/physics/register_physics_components.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/contact.h"
 #include "platform/scene/world.h"
 #include "platform/ui/image.h"
@@ -45,6 +48,8 @@ class GameplayWorld {
       : game([](qv::scene::TypeRegistry& r) {
           qv::audio::registerAudioComponents(r);
           qv::ui::registerUiComponents(r);
+          qv::render::registerRenderComponents(r);
+          qv::physics::registerPhysicsComponents(r);
           qv::vehicle::registerVehicleComponents(r);
           qv::nav::registerNavComponents(r);
           registerGameUiComponents(r);
@@ -55,6 +60,7 @@ class GameplayWorld {
       audio.registerClip(clip, 0.3);
     }
     audio.registerClip("menu_music", 60.0);
+    audio.registerClip("gameplay_music", 60.0);
     game.world->setService<qv::audio::AudioDevice>(&audio);
     game.world->setService<qv::input::Input>(&input);
     ui = std::make_unique<qv::ui::UiSystem>(*game.world);
@@ -130,9 +136,7 @@ class GameplayWorld {
   [[nodiscard]] float fill(const std::string& path) const {
     return component<qv::ui::Image>(path).fillAmount();
   }
-  [[nodiscard]] GamePlayCanvasPanel& hud() const {
-    return component<GamePlayCanvasPanel>("/HUD");
-  }
+  [[nodiscard]] GamePlayCanvasPanel& hud() const { return component<GamePlayCanvasPanel>("/HUD"); }
   [[nodiscard]] float timeScale() const { return game.world->time().timeScale(); }
   [[nodiscard]] std::size_t adRequests(qv::ads::AdKind kind) const {
     std::size_t n = 0;
@@ -250,7 +254,8 @@ inline std::string lotScene(const LotOptions& o = LotOptions()) {
     {"type": "GamePlayCanvasPanel", "ref_LoadingScreen": "Loading",
      "ref_gameStatusPanel": ["Pause", "Complete", "Failed"],
      "ref_Total_Vechicle": ["/Vehicles/Car0", "/Vehicles/Car1"],
-     "Levels": [)" + levelRefs +
+     "Levels": [)" +
+         levelRefs +
          R"(], "remaing_fill_time": "TimeBar",
      "ref_Time_Alloted": "Alloted", "ref_Objective_text": "Objective",
      "pause_remaining_text": "Pause/Left", "ref_time_score": "Failed/TimeScore",

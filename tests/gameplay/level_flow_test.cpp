@@ -181,15 +181,14 @@ TEST_P(LevelExit, SetsTimeBackToOneAndLoadsItsScene) {
   EXPECT_EQ(Game_Controller::Instance().selected_Level, c.levelAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exits, LevelExit,
-    ::testing::Values(
-        ExitCase{"Restart", &GamePlayCanvasPanel::Restart, "Lot", 3, AdKind::interstitial, false},
-        ExitCase{"Homes", &GamePlayCanvasPanel::Homes, "Main_MenuS", 3, AdKind::interstitial,
-                 false},
-        ExitCase{"Next", &GamePlayCanvasPanel::Next_Button, "Main_MenuS", 4,
-                 AdKind::rewardedVideo, true}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exits, LevelExit,
+                         ::testing::Values(ExitCase{"Restart", &GamePlayCanvasPanel::Restart, "Lot",
+                                                    3, AdKind::interstitial, false},
+                                           ExitCase{"Homes", &GamePlayCanvasPanel::Homes,
+                                                    "Main_MenuS", 3, AdKind::interstitial, false},
+                                           ExitCase{"Next", &GamePlayCanvasPanel::Next_Button,
+                                                    "Main_MenuS", 4, AdKind::rewardedVideo, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LevelExits, RestartAndHomeLiftTheAudioPause) {
   for (const bool restart : {true, false}) {
@@ -211,9 +210,9 @@ TEST_F(LevelFlow, RestartSetsTheLevelUpAgainFromItsStart) {
   w.frames(2);
   EXPECT_EQ(w.hud().outcome(), Outcome::undecided);
   EXPECT_NEAR(w.hud().timer_value, 30.0f - 0.02f, 1e-4f);
-  EXPECT_LT(glm::distance(w.node("/Vehicles/Car0").position(),
-                          w.node("/Levels/L2/Start").position()),
-            1e-4f);
+  EXPECT_LT(
+      glm::distance(w.node("/Vehicles/Car0").position(), w.node("/Levels/L2/Start").position()),
+      1e-4f);
 }
 
 TEST_F(LevelFlow, TheNextButtonsVideoOnlyLogsWhenWatchedToTheEnd) {
@@ -265,12 +264,13 @@ TEST_P(SettingsToggle, SwitchesOffWithTheAudioPauseAndOnAgain) {
   EXPECT_EQ(sprite(c.button), "on");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Toggles, SettingsToggle,
-    ::testing::Values(
-        ToggleCase{"Sound", keys::kSoundValue, "/HUD/Settings/Sound", "/HUD/Settings/Music"},
-        ToggleCase{"Music", keys::kMusicValue, "/HUD/Settings/Music", "/HUD/Settings/Sound"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Toggles, SettingsToggle,
+                         ::testing::Values(ToggleCase{"Sound", keys::kSoundValue,
+                                                      "/HUD/Settings/Sound", "/HUD/Settings/Music"},
+                                           ToggleCase{"Music", keys::kMusicValue,
+                                                      "/HUD/Settings/Music",
+                                                      "/HUD/Settings/Sound"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LevelFlow, AToggleWithAnotherNameOnlyClicks) {
   start(1);

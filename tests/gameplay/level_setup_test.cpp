@@ -121,14 +121,14 @@ TEST_P(LevelSteering, TheStoredModeSetsTheFlagsAndTheControlsShown) {
   EXPECT_EQ(w.shown("/HUD/Wheel"), c.wheelShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LevelSteering,
-                         ::testing::Values(
-                             SteeringCase{"Buttons", 1, false, false, true, false, false},
-                             SteeringCase{"Tilt", 2, true, false, false, true, false},
-                             SteeringCase{"Wheel", 3, false, true, false, false, true},
-                             SteeringCase{"NeverChosen", -1, true, true, true, true, true},
-                             SteeringCase{"Unknown", 4, true, true, true, true, true}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LevelSteering,
+    ::testing::Values(SteeringCase{"Buttons", 1, false, false, true, false, false},
+                      SteeringCase{"Tilt", 2, true, false, false, true, false},
+                      SteeringCase{"Wheel", 3, false, true, false, false, true},
+                      SteeringCase{"NeverChosen", -1, true, true, true, true, true},
+                      SteeringCase{"Unknown", 4, true, true, true, true, true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LevelSetup, TheCoinsLabelShowsTheStoredCoinsOrZero) {
   for (const int coins : {25, -1}) {

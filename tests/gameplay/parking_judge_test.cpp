@@ -183,9 +183,9 @@ TEST_F(ParkingJudge, HurdleHitsDrainTheHitBarAndTheFourthFailsAtOnce) {
   w.collide("hurdle");
   EXPECT_EQ(w.hud().outcome(), Outcome::failed);
   EXPECT_EQ(PlayeScore_Handler::count, 4);
-  // 0.2 before and 0.2 after the signal: 32-bit rounding leaves a sliver above 0.
-  EXPECT_GT(hits(), 0.0f);
-  EXPECT_LT(hits(), 1e-6f);
+  // 0.2 before and 0.2 after the signal: 32-bit rounding of 1 - 5 x 0.2 leaves 2^-25, which
+  // is above 0, so this hit's own check does not fail the level a second time.
+  EXPECT_FLOAT_EQ(hits(), 2.98023224e-08f);
 
   w.collide("hurdle");
   EXPECT_EQ(PlayeScore_Handler::count, 5);

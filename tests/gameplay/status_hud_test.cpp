@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamageCase{"ALittle", {35.0f}, 0.65f, UIController::kHurt},
                       DamageCase{"ThenMore", {35.0f, 30.0f}, 0.35f, UIController::kCritical},
                       DamageCase{"SeventyLeftStaysGreen", {30.0f}, 0.7f, UIController::kHealthy},
-                      DamageCase{"RedStaysRedWhileFalling", {65.0f, 5.0f}, 0.3f,
-                                 UIController::kCritical}),
+                      DamageCase{
+                          "RedStaysRedWhileFalling", {65.0f, 5.0f}, 0.3f, UIController::kCritical}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StatusHud, AnEmptiedHealthBarFailsTheLevelAQuarterSecondLater) {

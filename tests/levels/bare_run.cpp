@@ -20,7 +20,7 @@ BareResult runBare(const levelgen::MissionPlan& mission, const levelgen::LevelPl
   for (const levelgen::Part& p : levelgen::buildPieces(mission.backdrop, mission.area, "")) {
     levelgen::addPartBodies(world, p);
   }
-  levelgen::addPartBodies(world, levelgen::levelPart(level, mission.area, false));
+  levelgen::addPartBodies(world, levelgen::levelPart(level, mission.area, ""));
 
   const physics::Pose start =
       physics::Pose::yawed(levelgen::worldPoint(level.start), level.start.heading);

@@ -29,6 +29,45 @@ void bayPaint(std::vector<Part>& out, const Bay& bay) {
   out.push_back(paint("BayLetterBow", at(-0.35f, 0.38f), {0.22f, 0.85f}, p.heading, kBayPaint));
 }
 
+// The dog, where it runs to, and the zone whose crossing sends it running. It is moved by its
+// navigation agent, so it is a kinematic body; running into it counts as a hurdle hit.
+void animalParts(std::vector<Part>& out, const Animal& a, bool withGameplay) {
+  Part dog;
+  dog.name = "Animal";
+  dog.prefab = "prefabs/city/dog.json";
+  dog.tag = "hurdle";
+  dog.position = worldPoint(a.place);
+  dog.yaw = a.place.heading;
+  ColliderSpec body;
+  body.size = {0.45f, 0.9f, 1.2f};
+  body.center = {0.0f, 0.45f, 0.05f};
+  dog.collider = body;
+  if (withGameplay) {
+    dog.components.push_back({{"type", "Rigidbody"}, {"bodyType", "kinematic"}});
+    dog.components.push_back({{"type", "NavAgent"}, {"speed", a.speed}, {"acceleration", 12},
+                              {"stoppingDistance", 0.3}});
+    dog.components.push_back(
+        {{"type", "Animal_Enemy_Handler"}, {"Enemy_Destination", "../AnimalDestination"}});
+  }
+  out.push_back(std::move(dog));
+
+  Part destination;
+  destination.name = "AnimalDestination";
+  destination.position = {a.destination.x, a.place.elevation, a.destination.y};
+  out.push_back(std::move(destination));
+
+  Part zone;
+  zone.name = "AnimalTrigger";
+  zone.tag = "AnimalTrigger";
+  zone.position = {a.trigger.x, a.place.elevation, a.trigger.y};
+  ColliderSpec t;
+  t.size = {a.triggerSize.x, 2.0f, a.triggerSize.y};
+  t.center = {0.0f, 1.0f, 0.0f};
+  t.trigger = true;
+  zone.collider = t;
+  out.push_back(std::move(zone));
+}
+
 }  // namespace
 
 glm::vec3 triggerSize(const Bay& bay) {
@@ -36,7 +75,7 @@ glm::vec3 triggerSize(const Bay& bay) {
           bay.size.y - 2.0f * kTriggerInsetEnd};
 }
 
-Part levelPart(const LevelPlan& level, const std::string& area, bool withGameplay) {
+Part levelPart(const LevelPlan& level, const std::string& area, const std::string& arrowPrefab) {
   Part node;
   node.name = fmt::format("Level{}", level.number);
   node.shown = false;
@@ -64,13 +103,15 @@ Part levelPart(const LevelPlan& level, const std::string& area, bool withGamepla
   trigger.center = {0.0f, kTriggerHeight * 0.5f + 0.02f, 0.0f};
   trigger.trigger = true;
   bay.collider = trigger;
-  Part arrow;
-  arrow.name = "GuideArrow";
-  arrow.prefab = "prefabs/city/guide_arrow.json";
-  arrow.position = {0.0f, kArrowHeight, 0.0f};
-  if (withGameplay) arrow.components.push_back({{"type", "ArrowControl"}});
-  bay.children.push_back(std::move(arrow));
+  if (!arrowPrefab.empty()) {
+    Part arrow;
+    arrow.name = "GuideArrow";
+    arrow.prefab = arrowPrefab;
+    arrow.position = {0.0f, kArrowHeight, 0.0f};
+    bay.children.push_back(std::move(arrow));
+  }
   node.children.push_back(std::move(bay));
+  if (level.animal) animalParts(node.children, *level.animal, !arrowPrefab.empty());
   return node;
 }
 

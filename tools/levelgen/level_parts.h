@@ -20,8 +20,8 @@ inline constexpr float kArrowHeight = 3.2f;
 // Full size of the "Park" trigger box of a bay.
 glm::vec3 triggerSize(const Bay& bay);
 
-// `area` picks the look; `withGameplay` adds the components of the game's own layer (the
-// arrow's bobbing, the animal's chase), which a bare physics check leaves out.
-Part levelPart(const LevelPlan& level, const std::string& area, bool withGameplay);
+// `area` picks the look; `arrowPrefab` is the guide arrow hung over the bay (none when empty,
+// as in a bare physics check).
+Part levelPart(const LevelPlan& level, const std::string& area, const std::string& arrowPrefab);
 
 }  // namespace qv::levelgen

@@ -7,7 +7,10 @@
 namespace qv::levelgen {
 namespace {
 
-constexpr float kGroundSize = 600.0f;
+// The ground the car can reach: the city and a margin. The navigation mesh is built over it,
+// so it is no bigger than that needs; the grass beyond is drawn only.
+constexpr float kGroundSize = 200.0f;
+constexpr float kHorizonSize = 700.0f;
 
 physics::ColliderShape shapeOf(const std::string& name) {
   if (name == "cylinder") return physics::ColliderShape::cylinder;
@@ -48,8 +51,12 @@ void addGroundBody(physics::World& world) { addPartBodies(world, groundPart("#ff
 
 Part groundPart(const std::string& color, const std::string& texture) {
   Part g = flatBox("Ground", {0.0f, -0.5f, 0.0f}, {kGroundSize, 1.0f, kGroundSize}, color, texture);
-  g.mesh->shape = "box";
   g.mesh->textureScale = 0.125f;
+  Part horizon = flatBox("Horizon", {0.0f, 0.45f, 0.0f}, {kHorizonSize, 0.0f, kHorizonSize}, color,
+                         texture);
+  horizon.mesh->shape = "plane";
+  horizon.mesh->textureScale = 0.125f;
+  g.children.push_back(std::move(horizon));
   ColliderSpec c;
   c.size = {kGroundSize, 1.0f, kGroundSize};
   c.friction = 0.9f;

@@ -1,0 +1,168 @@
+// The HUD prefab and the GameplayTest lot as shipped: every reference the gameplay components
+// name resolves, every sprite exists, and the documented node paths are where the mission
+// scenes and the play-through scripts expect them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/saved_state_keys.h"
+#include "gameplay/driving_controls.h"
+#include "gameplay/gameplay_canvas_panel.h"
+#include "gameplay/playe_score_handler.h"
+#include "gameplay_world.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui_render/sprite_library.h"
+
+namespace quorvale {
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(QV_SOURCE_DIR) / "assets";
+
+class SpriteCatalog : public qv::scene::AssetCatalog {
+ public:
+  explicit SpriteCatalog(const qv::ui_render::SpriteLibrary& sprites) : sprites_(sprites) {}
+  [[nodiscard]] bool hasSprite(std::string_view name) const override {
+    return sprites_.contains(name);
+  }
+  // Clips come from the sound generator; the play-throughs load them in the real game.
+  [[nodiscard]] bool hasClip(std::string_view /*name*/) const override { return true; }
+
+ private:
+  const qv::ui_render::SpriteLibrary& sprites_;
+};
+
+class ShippedLot : public ::testing::Test {
+ protected:
+  ShippedLot() : catalog(sprites) {
+    spriteErrors = sprites.loadDir(kAssets / "sprites");
+    auto& scenes = w.game.world->scenes();
+    scenes.setAssetRoot(kAssets);
+    scenes.setAssetCatalog(&catalog);
+    auto& gc = Game_Controller::Instance();
+    gc.selected_Level = 1;
+    gc.selected_vechicle = 0;
+    loadErrors = scenes.loadNow("GameplayTest");
+    if (loadErrors.empty()) w.frames(2);
+  }
+  // Log lines in which a gameplay component reports a set-up problem.
+  [[nodiscard]] std::vector<std::string> setupProblems() const {
+    std::vector<std::string> out;
+    for (const auto& line : w.log.lines()) {
+      for (const char* type : {"GamePlayCanvasPanel", "PlayeScore_Handler", "DrivingControls",
+                               "ChangeCamera", "ArrowControl"}) {
+        if (line.find(std::string("component ") + type) != std::string::npos) out.push_back(line);
+      }
+    }
+    return out;
+  }
+
+  testing::GameplayWorld w;
+  qv::ui_render::SpriteLibrary sprites;
+  SpriteCatalog catalog;
+  std::vector<std::string> spriteErrors;
+  std::vector<std::string> loadErrors;
+};
+
+TEST_F(ShippedLot, LoadsWithEveryReferenceAndSprite) {
+  EXPECT_EQ(spriteErrors, std::vector<std::string>{});
+  ASSERT_EQ(loadErrors, std::vector<std::string>{});
+  EXPECT_EQ(setupProblems(), std::vector<std::string>{});
+}
+
+TEST_F(ShippedLot, TheDocumentedPathsAreThere) {
+  ASSERT_EQ(loadErrors, std::vector<std::string>{});
+  for (const char* path : {"/HUD/TopBar/PauseButton",
+                           "/HUD/TopBar/SettingsButton",
+                           "/HUD/TopBar/TimeBar/Fill",
+                           "/HUD/TopBar/TimeBar/Seconds",
+                           "/HUD/TopBar/Coins/Amount",
+                           "/HUD/Objective/Text",
+                           "/HUD/ParkBar/Track/Fill",
+                           "/HUD/HitBar/Track/Fill",
+                           "/HUD/CameraButton",
+                           "/HUD/Gauge",
+                           "/HUD/Pad/Buttons/Left",
+                           "/HUD/Pad/Buttons/Right",
+                           "/HUD/Pad/Tilt",
+                           "/HUD/Pad/Wheel",
+                           "/HUD/Pad/Gas",
+                           "/HUD/Pad/Brake",
+                           "/HUD/Pad/Handbrake",
+                           "/HUD/Pad/Boost",
+                           "/HUD/Pad/Gear",
+                           "/HUD/Pause/Panel/Remaining",
+                           "/HUD/Pause/Panel/Buttons/Resume",
+                           "/HUD/Pause/Panel/Buttons/Home",
+                           "/HUD/Pause/Panel/Buttons/Restart",
+                           "/HUD/Complete/Panel/Figures/Time/Value",
+                           "/HUD/Complete/Panel/Figures/Bonus/Value",
+                           "/HUD/Complete/Panel/Figures/RewardHit/Value",
+                           "/HUD/Complete/Panel/Figures/Total/Value",
+                           "/HUD/Complete/Panel/Buttons/Next",
+                           "/HUD/Failed/Panel/Figures/TimeScore/Value",
+                           "/HUD/Failed/Panel/Figures/Hits/Value",
+                           "/HUD/Failed/Panel/Figures/Total/Value",
+                           "/HUD/Failed/Panel/Buttons/Restart",
+                           "/HUD/Settings/Panel/Sound/Toggle",
+                           "/HUD/Settings/Panel/Music/Toggle",
+                           "/HUD/Settings/Panel/Steering/Modes/Tilt",
+                           "/HUD/Settings/Panel/Close",
+                           "/HUD/Loading",
+                           "/Levels/Level1/Start",
+                           "/Levels/Level1/Bay",
+                           "/Levels/Level1/Arrow"}) {
+    EXPECT_NE(w.game.world->find(path), nullptr) << path;
+  }
+  EXPECT_EQ(w.node("/Levels/Level1").child(1).name(), "Start") << "the start is the second child";
+  EXPECT_EQ(w.node("/Levels/Level1/Bay").tag(), "Park");
+  EXPECT_EQ(w.node("/Levels/Level1/Cone0").tag(), "hurdle");
+  EXPECT_EQ(w.node("/Levels/Level1/Cone1").tag(), "hurdle");
+}
+
+TEST_F(ShippedLot, StartsLevelOneWithTheFirstVehicleAndOnlyThePlayPanelsHidden) {
+  ASSERT_EQ(loadErrors, std::vector<std::string>{});
+  EXPECT_EQ(w.text("/HUD/Objective/Text"), "Park The Tarvex In Parking Area");
+  EXPECT_EQ(w.text("/HUD/TopBar/TimeBar/Seconds"), "25");
+  EXPECT_TRUE(w.shown("/Vehicles/Car0"));
+  EXPECT_FALSE(w.shown("/Vehicles/Car1"));
+  for (const char* panel :
+       {"/HUD/Pause", "/HUD/Complete", "/HUD/Failed", "/HUD/Settings", "/HUD/Loading"}) {
+    EXPECT_FALSE(w.shown(panel)) << panel;
+  }
+  EXPECT_TRUE(w.shown("/HUD/Pad/Buttons/Left")) << "no steering mode stored: the buttons";
+  auto& judge = w.component<PlayeScore_Handler>("/Vehicles/Car0");
+  EXPECT_EQ(judge.ref_Total.getIfAlive(),
+            &w.component<qv::ui::Label>("/HUD/Complete/Panel/Figures/Total/Value"));
+}
+
+TEST_F(ShippedLot, ThePanelButtonsReachTheHud) {
+  ASSERT_EQ(loadErrors, std::vector<std::string>{});
+  w.component<qv::ui::Button>("/HUD/TopBar/PauseButton").click();
+  EXPECT_TRUE(w.shown("/HUD/Pause"));
+  w.run(1.1);
+  EXPECT_FLOAT_EQ(w.timeScale(), 0.0f);
+  w.component<qv::ui::Button>("/HUD/Pause/Panel/Buttons/Resume").click();
+  EXPECT_FALSE(w.shown("/HUD/Pause"));
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
+
+  w.component<qv::ui::Button>("/HUD/TopBar/SettingsButton").click();
+  w.component<qv::ui::Button>("/HUD/Settings/Panel/Steering/Modes/Wheel").click();
+  EXPECT_EQ(w.prefs().getInt(keys::kControls, 0), 2);
+  w.component<qv::ui::Button>("/HUD/Settings/Panel/Close").click();
+  EXPECT_FALSE(w.shown("/HUD/Settings"));
+
+  w.hud().GameFailed();
+  w.run(1.3);
+  ASSERT_TRUE(w.shown("/HUD/Failed"));
+  w.component<qv::ui::Button>("/HUD/Failed/Panel/Buttons/Home").click();
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
+  EXPECT_TRUE(w.game.world->scenes().loadPending()) << "the menu loads at the end of the frame";
+}
+
+}  // namespace
+}  // namespace quorvale

@@ -1,0 +1,161 @@
+#include "mission_drive.h"
+
+#include <fmt/format.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+
+#include <filesystem>
+
+#include "app/game_app.h"
+#include "app/game_services.h"
+#include "core/game_controller.h"
+#include "core/process_statics.h"
+#include "gameplay/playe_score_handler.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/world.h"
+#include "platform/vehicle/pad_button.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "route_follower.h"
+
+namespace qv::levels {
+namespace {
+
+constexpr float kCompleteDelay = 1.2f;  // completion signal -> level-complete panel
+constexpr const char* kPadRoot = "/HUD/Pad/";
+
+// A pad button held through its key until its eased amount reaches what the driver wants.
+struct PadKey {
+  const char* node;
+  const char* key;
+  vehicle::PadButton* button = nullptr;
+  bool down = false;
+
+  void track(app::GameServices& services, float wanted) {
+    const float now = button ? button->input() : 0.0f;
+    const bool press = wanted > 0.02f && (wanted >= 0.98f || now < wanted);
+    if (press != down) {
+      services.scriptKey(key, press);
+      down = press;
+    }
+  }
+};
+
+CarState stateOf(const vehicle::VehicleController& car, const scene::Node& node) {
+  const glm::vec3 p = node.position();
+  const glm::vec3 f = node.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+  return {{p.x, p.z}, glm::normalize(glm::vec2(f.x, f.z)), car.speedKmh()};
+}
+
+}  // namespace
+
+struct MissionSession::Folder {
+  std::filesystem::path path;
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv_levels_XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+MissionSession::MissionSession(int mission, int level, bool pictures)
+    : folder_(std::make_unique<Folder>()), registry_(std::make_unique<scene::TypeRegistry>()) {
+  quorvale::resetProcessStatics();
+  app::Options options;
+  options.headless = true;
+  options.dataDir = (folder_->path / "data").string();
+  if (pictures) options.screenshot = "wanted";  // keeps the renderer drawing every frame
+  const app::AssetPaths paths =
+      app::findAssetPaths(QV_SOURCE_DIR "/assets", QV_BUILD_DIR "/quorvale");
+  app::registerAllComponents(*registry_);
+  world_ = std::make_unique<scene::World>(registry_.get());
+  services_ = std::make_unique<app::GameServices>(options, paths, *world_);
+  world_->scenes().setAssetRoot(paths.scenes);
+  world_->scenes().setWaitForBackgroundReads(true);
+  auto& controller = quorvale::Game_Controller::Instance();
+  controller.selected_Mission = mission;
+  controller.selected_Level = level;
+  controller.selected_vechicle = 0;
+  const auto errors = world_->scenes().loadNow(fmt::format("Mission{}", mission));
+  if (!errors.empty()) error_ = errors.front();
+}
+
+MissionSession::~MissionSession() {
+  world_->destroyAllNodes();
+  services_.reset();
+  world_.reset();
+  quorvale::resetProcessStatics();
+}
+
+void MissionSession::frame() {
+  services_->beginFrame();
+  world_->frame(kFrameSeconds);
+  services_->endFrame(kFrameSeconds);
+}
+
+DriveOutcome driveMissionLevel(int mission, const levelgen::LevelPlan& level, float seconds) {
+  DriveOutcome out;
+  // QV_LEVEL_PICTURES=DIR keeps a 1280x720 picture of each level once the car has stopped in
+  // the bay, for looking the layouts over; the runs are the same without it, only slower.
+  const char* pictures = std::getenv("QV_LEVEL_PICTURES");
+  MissionSession session(mission, level.number, pictures != nullptr);
+  if (!session.error().empty()) {
+    out.error = session.error();
+    return out;
+  }
+  scene::World& world = session.world();
+  app::GameServices& services = session.services();
+  out.coinsBefore = services.prefs().getInt("MyGold", 0);
+
+  scene::Node* carNode = world.find("/Vehicles/Vehicle0");
+  auto* car = carNode ? carNode->getComponent<vehicle::VehicleController>() : nullptr;
+  scene::Node* complete = world.find("/HUD/Complete");
+  scene::Node* failed = world.find("/HUD/Failed");
+  if (!car || !complete || !failed) {
+    out.error = "the scene has no /Vehicles/Vehicle0 car or no result panels";
+    return out;
+  }
+  std::array<PadKey, 4> pad{PadKey{"Gas", "Up"}, PadKey{"Brake", "Down"},
+                            PadKey{"Buttons/Left", "Left"}, PadKey{"Buttons/Right", "Right"}};
+  for (PadKey& k : pad) {
+    if (scene::Node* n = world.find(std::string(kPadRoot) + k.node)) {
+      k.button = n->getComponent<vehicle::PadButton>();
+    }
+  }
+  const vehicle::VehicleSpec& spec = car->handling;
+  RouteFollower driver(level.start.at, level.route,
+                       {spec.wheelbase, spec.maxSteerDeg, spec.steerAtSpeedDeg, spec.steerNarrowingKmh});
+
+  float elapsed = 0.0f;
+  bool pictured = false;
+  while (elapsed < seconds) {
+    const DriverCommand cmd = driver.drive(stateOf(*car, *carNode));
+    pad[0].track(services, cmd.gas);
+    pad[1].track(services, cmd.brake);
+    pad[2].track(services, std::max(-cmd.steer, 0.0f));
+    pad[3].track(services, std::max(cmd.steer, 0.0f));
+    session.frame();
+    elapsed += MissionSession::kFrameSeconds;
+    if (pictures != nullptr && driver.finished() && !pictured) {
+      pictured = true;
+      const std::string file =
+          fmt::format("{}/mission{}_level{:02}.png", pictures, mission, level.number);
+      if (const std::string e = services.screenshot(file); !e.empty()) out.error = e;
+    }
+    out.completePanel = complete->shownInHierarchy();
+    out.failedPanel = failed->shownInHierarchy();
+    if (out.completePanel || out.failedPanel) break;
+  }
+  if (out.completePanel) out.parkedAt = elapsed - kCompleteDelay;
+  out.hurdleHits = quorvale::PlayeScore_Handler::count;
+  out.coinsAfter = services.prefs().getInt("MyGold", 0);
+  out.routeDone = driver.finished();
+  return out;
+}
+
+}  // namespace qv::levels

@@ -1,0 +1,63 @@
+#pragma once
+// One level of a mission scene played by the autopilot the way a player plays it: the game's
+// own services, the mission scene loaded with the level and vehicle chosen as the selection
+// screens choose them, and the route driven by holding the keys that press the pad's buttons
+// (the default mobile controls), frame by frame, with the real physics.
+
+#include <memory>
+#include <string>
+
+#include "levelgen/level_plan.h"
+
+namespace qv::app {
+class GameServices;
+}
+namespace qv::scene {
+class TypeRegistry;
+class World;
+}  // namespace qv::scene
+
+namespace qv::levels {
+
+struct DriveOutcome {
+  bool completePanel = false;  // the level-complete panel was shown
+  bool failedPanel = false;
+  float parkedAt = -1.0f;  // game seconds from the first frame to the completion signal
+  int hurdleHits = 0;
+  int coinsBefore = 0;
+  int coinsAfter = 0;
+  bool routeDone = false;
+  std::string error;  // set when the scene could not be played at all
+};
+
+// The game process around one mission scene: services, world and the scene loaded for a level
+// and vehicle 0, as the selection screens leave them. Process-wide state is cleared before
+// and after, so sessions in one test binary do not see each other.
+class MissionSession {
+ public:
+  MissionSession(int mission, int level, bool pictures = false);
+  ~MissionSession();
+  MissionSession(const MissionSession&) = delete;
+  MissionSession& operator=(const MissionSession&) = delete;
+
+  // Empty when the scene loaded.
+  [[nodiscard]] const std::string& error() const { return error_; }
+  void frame();
+  [[nodiscard]] scene::World& world() { return *world_; }
+  [[nodiscard]] app::GameServices& services() { return *services_; }
+  static constexpr float kFrameSeconds = 0.02f;  // one physics tick a frame
+
+ private:
+  struct Folder;
+  std::unique_ptr<Folder> folder_;
+  std::unique_ptr<scene::TypeRegistry> registry_;
+  std::unique_ptr<scene::World> world_;
+  std::unique_ptr<app::GameServices> services_;
+  std::string error_;
+};
+
+// Plays `level` of mission `mission` (1-based) with vehicle 0 for at most `seconds` of game
+// time; stops early once the outcome panel is shown.
+DriveOutcome driveMissionLevel(int mission, const levelgen::LevelPlan& level, float seconds);
+
+}  // namespace qv::levels

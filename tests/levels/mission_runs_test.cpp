@@ -1,0 +1,77 @@
+// Every level of the three missions, played to the end by the autopilot in the real scene:
+// it must park inside the countdown with fewer than four hurdle hits, see the level-complete
+// panel and be paid the level's reward.
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <variant>
+
+#include "level_table.h"
+#include "levelgen/mission_files.h"
+#include "levelgen/plan_reader.h"
+#include "mission_drive.h"
+
+namespace qv::levels {
+namespace {
+
+// The coins each level pays, by level number (the parking judge's reward table).
+constexpr std::array<int, 20> kReward{190, 205, 325, 305, 350, 320, 350, 300, 370, 490,
+                                      330, 450, 400, 370, 450, 410, 500, 550, 600, 630};
+
+struct LevelRun {
+  int mission;
+  int level;
+};
+
+std::vector<LevelRun> allRuns() {
+  std::vector<LevelRun> runs;
+  for (int m = 1; m <= levelgen::kMissionCount; ++m) {
+    for (int l = 1; l <= 20; ++l) runs.push_back({m, l});
+  }
+  return runs;
+}
+
+const levelgen::MissionPlan& plan(int mission) {
+  static std::map<int, levelgen::MissionPlan> plans;
+  auto it = plans.find(mission);
+  if (it == plans.end()) {
+    auto read = levelgen::readPlanFile(levelgen::planPath(QV_SOURCE_DIR "/assets", mission));
+    if (auto* errors = std::get_if<levelgen::PlanErrors>(&read)) {
+      throw std::runtime_error(errors->messages.front());
+    }
+    it = plans.emplace(mission, std::get<levelgen::MissionPlan>(read)).first;
+  }
+  return it->second;
+}
+
+class MissionRuns : public ::testing::TestWithParam<LevelRun> {};
+
+TEST_P(MissionRuns, AutopilotParksInTime) {
+  const LevelRun run = GetParam();
+  const levelgen::MissionPlan& p = plan(run.mission);
+  ASSERT_GE(p.levels.size(), static_cast<std::size_t>(run.level));
+  const levelgen::LevelPlan& level = p.levels[static_cast<std::size_t>(run.level - 1)];
+  const float countdown = kCountdownSeconds[static_cast<std::size_t>(run.level - 1)];
+
+  const DriveOutcome o = driveMissionLevel(run.mission, level, countdown + 4.0f);
+  ASSERT_TRUE(o.error.empty()) << o.error;
+  RecordProperty("parked_at", fmt::format("{:.2f}", o.parkedAt));
+  RecordProperty("hurdle_hits", o.hurdleHits);
+  EXPECT_TRUE(o.completePanel) << "no level-complete panel; route finished: " << o.routeDone;
+  EXPECT_FALSE(o.failedPanel);
+  EXPECT_GT(o.parkedAt, 0.0f);
+  EXPECT_LT(o.parkedAt, countdown);
+  EXPECT_LT(o.hurdleHits, 4);
+  EXPECT_EQ(o.coinsAfter - o.coinsBefore, kReward[static_cast<std::size_t>(run.level - 1)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, MissionRuns, ::testing::ValuesIn(allRuns()),
+                         [](const ::testing::TestParamInfo<LevelRun>& p) {
+                           return fmt::format("Mission{}Level{}", p.param.mission,
+                                              p.param.level);
+                         });
+
+}  // namespace
+}  // namespace qv::levels
