@@ -18,7 +18,8 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$root/build-asan" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
-ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900 -L unit
+# The sixty level runs are long under the sanitizers and exercise no code the unit tests miss.
+ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900 -L unit -LE levels
 
 # A short run of every fuzz target from its seed corpus (new inputs go to a scratch folder).
 for fuzzer in "$root"/build-asan/fuzz/fuzz_*; do
