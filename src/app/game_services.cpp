@@ -213,13 +213,9 @@ std::string GameServices::pressNode(scene::Node& node, bool down) {
   const auto rect = ui_->screenRect(node);
   if (!rect) return path + " is not on a canvas";
   if (!ui_->reachable(node)) return path + " is covered by something else";
-  // Fingers from 1 up, so several controls can be held at once like on a phone.
-  input::PointerId finger = 1;
-  for (bool taken = true; taken; ++finger) {
-    taken = false;
-    for (const auto& [p, id] : pressed_) taken = taken || id == finger;
-    if (!taken) break;
-  }
+  // A new finger for every press (never reused, so a release and a press in one frame stay two
+  // touches), and several controls can be held at once like on a phone.
+  const input::PointerId finger = nextFinger_++;
   pressed_[path] = finger;
   scripted_->pointerDown(finger, {rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f});
   return {};

@@ -114,6 +114,7 @@ private:
   int adsHook_ = 0;
   glm::ivec2 headlessSize_{1280, 720};
   std::map<std::string, input::PointerId> pressed_;  // script presses by node path
+  input::PointerId nextFinger_ = 1;
   int renderHook_ = 0;
 };
 
