@@ -99,25 +99,35 @@ void MissionSession::frame() {
 }
 
 DriveOutcome driveMissionLevel(int mission, const levelgen::LevelPlan& level, float seconds) {
-  DriveOutcome out;
   // QV_LEVEL_PICTURES=DIR keeps a 1280x720 picture of each level once the car has stopped in
   // the bay, for looking the layouts over; the runs are the same without it, only slower.
   const char* pictures = std::getenv("QV_LEVEL_PICTURES");
   MissionSession session(mission, level.number, pictures != nullptr);
   if (!session.error().empty()) {
+    DriveOutcome out;
     out.error = session.error();
     return out;
   }
-  scene::World& world = session.world();
-  app::GameServices& services = session.services();
+  return driveLoadedLevel(session.world(), session.services(), level, seconds,
+                          [&session] { session.frame(); }, pictures, mission);
+}
+
+DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
+                              const levelgen::LevelPlan& level, float seconds,
+                              const std::function<void()>& frame, const char* pictures,
+                              int mission) {
+  DriveOutcome out;
   out.coinsBefore = services.prefs().getInt("MyGold", 0);
 
-  scene::Node* carNode = world.find("/Vehicles/Vehicle0");
+  // The car the level set up: the selection's vehicle (the garage leaves the controller's
+  // choice alone until the player steps to another vehicle).
+  const int vehicle = quorvale::Game_Controller::Instance().selected_vechicle;
+  scene::Node* carNode = world.find(fmt::format("/Vehicles/Vehicle{}", vehicle));
   auto* car = carNode ? carNode->getComponent<vehicle::VehicleController>() : nullptr;
   scene::Node* complete = world.find("/HUD/Complete");
   scene::Node* failed = world.find("/HUD/Failed");
   if (!car || !complete || !failed) {
-    out.error = "the scene has no /Vehicles/Vehicle0 car or no result panels";
+    out.error = fmt::format("the scene has no /Vehicles/Vehicle{} car or no result panels", vehicle);
     return out;
   }
   std::array<PadKey, 4> pad{PadKey{"Gas", "Up"}, PadKey{"Brake", "Down"},
@@ -139,7 +149,7 @@ DriveOutcome driveMissionLevel(int mission, const levelgen::LevelPlan& level, fl
     pad[1].track(services, cmd.brake);
     pad[2].track(services, std::max(-cmd.steer, 0.0f));
     pad[3].track(services, std::max(cmd.steer, 0.0f));
-    session.frame();
+    frame();
     elapsed += MissionSession::kFrameSeconds;
     if (pictures != nullptr && driver.finished() && !pictured) {
       pictured = true;

@@ -4,6 +4,7 @@
 // screens choose them, and the route driven by holding the keys that press the pad's buttons
 // (the default mobile controls), frame by frame, with the real physics.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,5 +60,12 @@ class MissionSession {
 // Plays `level` of mission `mission` (1-based) with vehicle 0 for at most `seconds` of game
 // time; stops early once the outcome panel is shown.
 DriveOutcome driveMissionLevel(int mission, const levelgen::LevelPlan& level, float seconds);
+
+// The same in a world whose mission scene is already loaded (a play-through that came through
+// the menus); `frame` runs one frame of the game.
+DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
+                              const levelgen::LevelPlan& level, float seconds,
+                              const std::function<void()>& frame, const char* picturesDir = nullptr,
+                              int mission = 0);
 
 }  // namespace qv::levels
