@@ -45,7 +45,10 @@ class PieceBuilder {
     } else if (k == "barrier") {
       out_.push_back(barrierProp(name("Barrier"), at, p.heading));
     } else if (k == "parkedCar" || k == "traffic") {
-      out_.push_back(parkedCarProp(name("Car"), at, p.heading, paintOf(p)));
+      // The paint depends on the running count, so it is picked before the name takes one
+      // (the order of a call's arguments is the compiler's choice).
+      const std::string paint = paintOf(p);
+      out_.push_back(parkedCarProp(name("Car"), at, p.heading, paint));
     } else if (k == "carRow") {
       carRow(p);
     } else if (k == "tree") {
