@@ -16,7 +16,9 @@ namespace {
 constexpr int kMission = 1;
 constexpr int kLevel = 18;
 
-float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float flatDistance(glm::vec3 a, glm::vec3 b) {
+  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 TEST(AnimalChase, WaitsUntilWokenThenRunsToItsDestination) {
   MissionSession session(kMission, kLevel);

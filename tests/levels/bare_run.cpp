@@ -14,7 +14,7 @@
 namespace qv::levels {
 
 BareResult runBare(const levelgen::MissionPlan& mission, const levelgen::LevelPlan& level,
-                   const vehicle::VehicleSpec& spec, float seconds) {
+                   const vehicle::VehicleSpec& handling, float seconds) {
   physics::World world;
   levelgen::addGroundBody(world);
   for (const levelgen::Part& p : levelgen::buildPieces(mission.backdrop, mission.area, "")) {
@@ -24,10 +24,10 @@ BareResult runBare(const levelgen::MissionPlan& mission, const levelgen::LevelPl
 
   const physics::Pose start =
       physics::Pose::yawed(levelgen::worldPoint(level.start), level.start.heading);
-  vehicle::CarController car(world, spec, start, "Player");
+  vehicle::CarController car(world, handling, start, "Player");
   world.watch(car.chassis());
-  CarGeometry geometry{spec.wheelbase, spec.maxSteerDeg, spec.steerAtSpeedDeg,
-                       spec.steerNarrowingKmh};
+  CarGeometry geometry{handling.wheelbase, handling.maxSteerDeg, handling.steerAtSpeedDeg,
+                       handling.steerNarrowingKmh};
   RouteFollower driver(level.start.at, level.route, geometry);
 
   BareResult result;
@@ -37,9 +37,8 @@ BareResult runBare(const levelgen::MissionPlan& mission, const levelgen::LevelPl
   for (int tick = 0; tick * dt < seconds && result.parkedAt < 0.0f; ++tick) {
     const physics::Pose pose = car.pose();
     const glm::vec3 f = pose.transformVector({0, 0, 1});
-    CarState state{{pose.position.x, pose.position.z},
-                   glm::normalize(glm::vec2(f.x, f.z)),
-                   car.speedKmh()};
+    CarState state{
+        {pose.position.x, pose.position.z}, glm::normalize(glm::vec2(f.x, f.z)), car.speedKmh()};
     const DriverCommand cmd = driver.drive(state);
     vehicle::DriveInput in;
     in.gas = cmd.gas;

@@ -20,6 +20,6 @@ struct BareResult {
 };
 
 BareResult runBare(const levelgen::MissionPlan& mission, const levelgen::LevelPlan& level,
-                   const vehicle::VehicleSpec& spec, float seconds);
+                   const vehicle::VehicleSpec& handling, float seconds);
 
 }  // namespace qv::levels

@@ -11,8 +11,8 @@
 #include "app/game_app.h"
 #include "app/game_services.h"
 #include "app/script_host.h"
-#include "core/process_statics.h"
 #include "core/game_controller.h"
+#include "core/process_statics.h"
 #include "levelgen/mission_files.h"
 #include "levelgen/plan_reader.h"
 #include "mission_drive.h"
@@ -67,7 +67,8 @@ TEST(FullPlaythrough, FreshInstallToLevelTwoOpen) {
   app::Options options;
   options.headless = true;
   options.dataDir = (dir / "data").string();
-  const app::AssetPaths paths = app::findAssetPaths(QV_SOURCE_DIR "/assets", QV_BUILD_DIR "/quorvale");
+  const app::AssetPaths paths =
+      app::findAssetPaths(QV_SOURCE_DIR "/assets", QV_BUILD_DIR "/quorvale");
   scene::TypeRegistry registry;
   app::registerAllComponents(registry);
   {
@@ -83,7 +84,8 @@ TEST(FullPlaythrough, FreshInstallToLevelTwoOpen) {
       services.endFrame(MissionSession::kFrameSeconds);
     };
     app::GameScriptHost host(world, services, frame, MissionSession::kFrameSeconds);
-    const auto menus = automation::runScript(automation::parseScript("to_the_level", kToTheLevel), host);
+    const auto menus =
+        automation::runScript(automation::parseScript("to_the_level", kToTheLevel), host);
     ASSERT_EQ(menus.exitCode, 0) << menus.message;
 
     auto read = levelgen::readPlanFile(levelgen::planPath(QV_SOURCE_DIR "/assets", 1));
@@ -91,12 +93,13 @@ TEST(FullPlaythrough, FreshInstallToLevelTwoOpen) {
     const auto& level1 = std::get<levelgen::MissionPlan>(read).levels.at(0);
     const DriveOutcome drive = driveLoadedLevel(world, services, level1, 30.0f, frame);
     ASSERT_TRUE(drive.error.empty()) << drive.error;
-    ASSERT_TRUE(drive.completePanel) << "the autopilot did not complete level 1 (route done: "
-                                     << drive.routeDone << ", failed panel: " << drive.failedPanel
-                                     << ", hits: " << drive.hurdleHits << ")";
+    ASSERT_TRUE(drive.completePanel)
+        << "the autopilot did not complete level 1 (route done: " << drive.routeDone
+        << ", failed panel: " << drive.failedPanel << ", hits: " << drive.hurdleHits << ")";
     EXPECT_LT(drive.hurdleHits, 4);
 
-    const auto after = automation::runScript(automation::parseScript("after_parking", kAfterParking), host);
+    const auto after =
+        automation::runScript(automation::parseScript("after_parking", kAfterParking), host);
     EXPECT_EQ(after.exitCode, 0) << after.message;
     world.destroyAllNodes();
   }

@@ -1,9 +1,13 @@
 // level_drive: drives the levels of a plan in the bare physics and prints how each went.
-//   level_drive assets/levels/mission1.json [LEVEL]
+//   level_drive assets/levels/mission1.json [LEVEL] [NAME=VALUE...]
+// NAME=VALUE pairs change the standard car (wheelbase, mass, engineForce, topSpeedForwardKmh,
+// maxSteerDeg, steeringSpeedDeg, frictionSlip), to see how much margin a route has.
 
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <variant>
 
 #include "bare_run.h"
@@ -21,18 +25,41 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& plan = std::get<qv::levelgen::MissionPlan>(read);
-  const int only = argc > 2 ? std::atoi(argv[2]) : 0;
+  int only = 0;
+  qv::vehicle::VehicleSpec handling;
+  const std::map<std::string, float*> knobs{
+      {"wheelbase", &handling.wheelbase},      {"mass", &handling.mass},
+      {"engineForce", &handling.engineForce},  {"topSpeedForwardKmh", &handling.topSpeedForwardKmh},
+      {"maxSteerDeg", &handling.maxSteerDeg},  {"steeringSpeedDeg", &handling.steeringSpeedDeg},
+      {"frictionSlip", &handling.frictionSlip}};
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto eq = arg.find('=');
+    if (eq == std::string::npos) {
+      only = std::atoi(argv[i]);
+      continue;
+    }
+    const auto knob = knobs.find(arg.substr(0, eq));
+    if (knob == knobs.end()) {
+      fmt::print(stderr, "unknown car value {}\n", arg.substr(0, eq));
+      return 2;
+    }
+    *knob->second = std::strtof(arg.c_str() + eq + 1, nullptr);
+  }
   int passed = 0;
   for (const auto& level : plan.levels) {
     if (only != 0 && level.number != only) continue;
-    const float countdown = qv::levels::kCountdownSeconds[static_cast<std::size_t>(level.number - 1)];
-    const auto r = qv::levels::runBare(plan, level, {}, countdown + 5.0f);
+    const float countdown =
+        qv::levels::kCountdownSeconds[static_cast<std::size_t>(level.number - 1)];
+    const auto r = qv::levels::runBare(plan, level, handling, countdown + 5.0f);
     const bool ok = r.parkedAt > 0.0f && r.parkedAt < countdown && r.hurdleHits < 4;
     passed += ok;
-    fmt::print("level {:2}: {} parked {:5.2f}/{:2.0f}s hits {} route {} end ({:.2f}, {:.2f}) {:.1f}deg {}\n",
-               level.number, ok ? "ok  " : "FAIL", r.parkedAt, countdown, r.hurdleHits,
-               r.routeDone ? "done" : "open", r.finalPosition.x, r.finalPosition.y,
-               r.finalHeadingDeg, r.firstHit);
+    fmt::print(
+        "level {:2}: {} parked {:5.2f}/{:2.0f}s hits {} route {} end ({:.2f}, {:.2f}) {:.1f}deg "
+        "{}\n",
+        level.number, ok ? "ok  " : "FAIL", r.parkedAt, countdown, r.hurdleHits,
+        r.routeDone ? "done" : "open", r.finalPosition.x, r.finalPosition.y, r.finalHeadingDeg,
+        r.firstHit);
   }
   fmt::print("{} passed\n", passed);
   return 0;

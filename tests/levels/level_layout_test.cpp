@@ -33,8 +33,8 @@ struct Solid {
 void collect(const Part& part, const physics::Pose& parent, std::vector<Solid>& out) {
   const physics::Pose here = parent * physics::Pose{part.position, partRotation(part)};
   if (part.collider) {
-    out.push_back({part.name, part.tag, here.transformPoint(part.collider->center),
-                   part.collider->trigger});
+    out.push_back(
+        {part.name, part.tag, here.transformPoint(part.collider->center), part.collider->trigger});
   }
   for (const Part& c : part.children) collect(c, here, out);
 }
@@ -75,7 +75,9 @@ glm::vec2 inBay(const Bay& bay, glm::vec2 world) {
   return {d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
 }
 
-float distance2d(const glm::vec3& a, glm::vec2 b) { return glm::length(glm::vec2(a.x, a.z) - b); }
+float distance2d(const glm::vec3& a, glm::vec2 b) {
+  return glm::length(glm::vec2(a.x, a.z) - b);
+}
 
 // The heading change along the route, signed (positive turns left), over the forward legs.
 std::vector<float> forwardTurns(const LevelPlan& l) {
@@ -148,7 +150,8 @@ const std::map<int, Check>& objectiveChecks() {
       {2, [](const Layout& l) { EXPECT_LE(netTurn(*l.level, 70), -70) << "a right turn"; }},
       {4, [](const Layout& l) { EXPECT_GE(countTagged(l.levelSolids, "hurdle", "Cone"), 8); }},
       {5, [](const Layout& l) { EXPECT_GE(netTurn(*l.level, 70), 70) << "a left turn"; }},
-      {6, [](const Layout& l) {
+      {6,
+       [](const Layout& l) {
          // Road side: a long bay in the street's kerb lane, parked cars before and after.
          EXPECT_GE(l.level->bay.size.y, 6.5f);
          int cars = 0;
@@ -158,18 +161,21 @@ const std::map<int, Check>& objectiveChecks() {
          }
          EXPECT_GE(cars, 2);
        }},
-      {7, [](const Layout& l) {
+      {7,
+       [](const Layout& l) {
          // The road's centre line: the bay sits on a street's middle, 20 m off the block grid.
          const float x = std::remainder(l.level->bay.place.at.x - 20.0f, 40.0f);
          const float z = std::remainder(l.level->bay.place.at.y - 20.0f, 40.0f);
          EXPECT_LT(std::min(std::abs(x), std::abs(z)), 0.5f);
        }},
-      {8, [](const Layout& l) {
+      {8,
+       [](const Layout& l) {
          EXPECT_GE(countTagged(l.levelSolids, "hurdle", "Barrier"), 3);
          EXPECT_GE(countTagged(l.levelSolids, "hurdle", "Cone"), 6);
        }},
       {9, [](const Layout& l) { EXPECT_GE(netTurn(*l.level, 70), 70) << "a left turn"; }},
-      {10, [](const Layout& l) {
+      {10,
+       [](const Layout& l) {
          int stalls = 0;
          for (const Solid& s : l.citySolids) {
            const bool market = s.name.find("Stall") != std::string::npos ||
@@ -180,7 +186,8 @@ const std::map<int, Check>& objectiveChecks() {
        }},
       {11, [](const Layout& l) { EXPECT_GE(netTurn(*l.level, 70), 70) << "a left turn"; }},
       {12, [](const Layout& l) { EXPECT_LE(netTurn(*l.level, 70), -70) << "a right turn"; }},
-      {13, [](const Layout& l) {
+      {13,
+       [](const Layout& l) {
          // Buildings close on both sides of the bay.
          int left = 0, right = 0;
          for (const Solid& s : l.citySolids) {
@@ -193,23 +200,28 @@ const std::map<int, Check>& objectiveChecks() {
          EXPECT_GE(left, 1);
          EXPECT_GE(right, 1);
        }},
-      {14, [](const Layout& l) {
+      {14,
+       [](const Layout& l) {
          EXPECT_TRUE(l.level->route.back().reverse) << "backed into the bay";
        }},
       {15, [](const Layout& l) { EXPECT_GE(netTurn(*l.level, 70), 70) << "a left turn"; }},
       {16, [](const Layout& l) { EXPECT_GE(l.level->bay.size.y, 6.5f) << "a kerb-side bay"; }},
-      {17, [](const Layout& l) {
+      {17,
+       [](const Layout& l) {
          EXPECT_GT(l.level->bay.place.elevation, 2.0f) << "the bay is up on the deck";
        }},
-      {18, [](const Layout& l) {
+      {18,
+       [](const Layout& l) {
          // A full lot: the bay is the one free spot of a long row of parked cars.
          int near = 0;
          for (const Solid& s : l.levelSolids) {
-           near += s.name.rfind("Car", 0) == 0 && distance2d(s.position, l.level->bay.place.at) < 25.0f;
+           near +=
+               s.name.rfind("Car", 0) == 0 && distance2d(s.position, l.level->bay.place.at) < 25.0f;
          }
          EXPECT_GE(near, 12);
        }},
-      {20, [](const Layout& l) {
+      {20,
+       [](const Layout& l) {
          // Other vehicles close to the route.
          int near = 0;
          for (const Solid& s : l.levelSolids) {

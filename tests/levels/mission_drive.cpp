@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/game_app.h"
@@ -26,16 +27,28 @@ namespace {
 constexpr float kCompleteDelay = 1.2f;  // completion signal -> level-complete panel
 constexpr const char* kPadRoot = "/HUD/Pad/";
 
-// A pad button held through its key until its eased amount reaches what the driver wants.
+// A pad button held through its key so that, on average, its eased amount is what the driver
+// wants: the key goes down whenever the amount delivered so far falls short, and up when it
+// runs ahead (a duty cycle, as a thumb would press a button for a gentle turn).
 struct PadKey {
   const char* node;
   const char* key;
   vehicle::PadButton* button = nullptr;
   bool down = false;
+  float owed = 0.0f;  // wanted minus delivered, summed over the frames
 
   void track(app::GameServices& services, float wanted) {
     const float now = button ? button->input() : 0.0f;
-    const bool press = wanted > 0.02f && (wanted >= 0.98f || now < wanted);
+    bool press = false;
+    if (wanted >= 0.98f) {
+      press = true;
+      owed = 0.0f;
+    } else if (wanted > 0.02f) {
+      owed = std::clamp(owed + wanted - now, -0.5f, 0.5f);
+      press = owed > 0.0f;
+    } else {
+      owed = 0.0f;
+    }
     if (press != down) {
       services.scriptKey(key, press);
       down = press;
@@ -108,8 +121,9 @@ DriveOutcome driveMissionLevel(int mission, const levelgen::LevelPlan& level, fl
     out.error = session.error();
     return out;
   }
-  return driveLoadedLevel(session.world(), session.services(), level, seconds,
-                          [&session] { session.frame(); }, pictures, mission);
+  return driveLoadedLevel(
+      session.world(), session.services(), level, seconds, [&session] { session.frame(); },
+      pictures, mission);
 }
 
 DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
@@ -127,7 +141,8 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
   scene::Node* complete = world.find("/HUD/Complete");
   scene::Node* failed = world.find("/HUD/Failed");
   if (!car || !complete || !failed) {
-    out.error = fmt::format("the scene has no /Vehicles/Vehicle{} car or no result panels", vehicle);
+    out.error =
+        fmt::format("the scene has no /Vehicles/Vehicle{} car or no result panels", vehicle);
     return out;
   }
   std::array<PadKey, 4> pad{PadKey{"Gas", "Up"}, PadKey{"Brake", "Down"},
@@ -137,9 +152,10 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
       k.button = n->getComponent<vehicle::PadButton>();
     }
   }
-  const vehicle::VehicleSpec& spec = car->handling;
+  const vehicle::VehicleSpec& handling = car->handling;
   RouteFollower driver(level.start.at, level.route,
-                       {spec.wheelbase, spec.maxSteerDeg, spec.steerAtSpeedDeg, spec.steerNarrowingKmh});
+                       {handling.wheelbase, handling.maxSteerDeg, handling.steerAtSpeedDeg,
+                        handling.steerNarrowingKmh});
 
   float elapsed = 0.0f;
   bool pictured = false;

@@ -69,8 +69,7 @@ TEST_P(MissionRuns, AutopilotParksInTime) {
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, MissionRuns, ::testing::ValuesIn(allRuns()),
                          [](const ::testing::TestParamInfo<LevelRun>& p) {
-                           return fmt::format("Mission{}Level{}", p.param.mission,
-                                              p.param.level);
+                           return fmt::format("Mission{}Level{}", p.param.mission, p.param.level);
                          });
 
 }  // namespace

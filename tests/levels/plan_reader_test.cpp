@@ -13,8 +13,8 @@ namespace {
 
 // One level, valid; the cases below break one thing each.
 std::string planWith(const std::string& levelPart, const std::string& head = "") {
-  return R"({"mission": 1, "scene": "Mission1", "area": "downtown", )" + head +
-         R"("levels": [)" + levelPart + "]}";
+  return R"({"mission": 1, "scene": "Mission1", "area": "downtown", )" + head + R"("levels": [)" +
+         levelPart + "]}";
 }
 
 const std::string kLevel = R"({"level": 1, "title": "t",
@@ -82,20 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "/levels/0/bay/size: a bay must be at least"},
         BadPlan{"SpeedOutOfRange", replaced(planWith(kLevel), "\"kmh\": 12", "\"kmh\": 0"),
                 "/levels/0/route/0/kmh: must lie in (0, 60]"},
-        BadPlan{"EmptyRoute",
-                replaced(planWith(kLevel), kLevel.substr(kLevel.find("\"route\"")),
-                         "\"route\": []}"),
-                "/levels/0: \"route\" must be a non-empty array"},
+        BadPlan{
+            "EmptyRoute",
+            replaced(planWith(kLevel), kLevel.substr(kLevel.find("\"route\"")), "\"route\": []}"),
+            "/levels/0: \"route\" must be a non-empty array"},
         BadPlan{"WrongNumbering", replaced(planWith(kLevel), "\"level\": 1", "\"level\": 2"),
                 "/levels/0/level: levels must be numbered"},
         BadPlan{"BadColour",
                 replaced(planWith(kLevel), "\"seed\": 3", "\"seed\": 3, \"color\": \"red\""),
                 "/levels/0/pieces/1/color: expected a colour"},
-        BadPlan{"HeadingNotANumber", replaced(planWith(kLevel), "\"heading\": 90", "\"heading\": \"east\""),
+        BadPlan{"HeadingNotANumber",
+                replaced(planWith(kLevel), "\"heading\": 90", "\"heading\": \"east\""),
                 "/levels/0/start/heading: expected a number"},
-        BadPlan{"NegativeSize",
-                replaced(planWith(kLevel), "\"at\": [5, 5]", "\"at\": [5, 5], \"size\": [1, -1, 1]"),
-                "/levels/0/pieces/0/size: sizes must not be negative"}),
+        BadPlan{
+            "NegativeSize",
+            replaced(planWith(kLevel), "\"at\": [5, 5]", "\"at\": [5, 5], \"size\": [1, -1, 1]"),
+            "/levels/0/pieces/0/size: sizes must not be negative"}),
     [](const ::testing::TestParamInfo<BadPlan>& p) { return std::string(p.param.name); });
 
 }  // namespace

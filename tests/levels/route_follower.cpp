@@ -15,7 +15,9 @@ constexpr float kCreepKmh = 2.5f;      // the last metres before a stop
 constexpr float kArrivedMetres = 0.3f;
 constexpr float kStoppedKmh = 0.8f;
 
-glm::vec2 leftOf(glm::vec2 forward) { return {forward.y, -forward.x}; }
+glm::vec2 leftOf(glm::vec2 forward) {
+  return {forward.y, -forward.x};
+}
 
 float segmentLength(const std::vector<glm::vec2>& p, std::size_t i) {
   return glm::length(p[i + 1] - p[i]);

@@ -51,8 +51,8 @@ class RouteFollower {
   };
   struct Progress {
     std::size_t segment = 0;
-    float along = 0.0f;       // metres from the leg's start
-    float remaining = 0.0f;   // metres to the leg's end
+    float along = 0.0f;      // metres from the leg's start
+    float remaining = 0.0f;  // metres to the leg's end
     glm::vec2 projection{0.0f};
   };
 

@@ -32,8 +32,8 @@ struct Drive {
 Drive drive(const RouteCase& c) {
   physics::World world;
   levelgen::addGroundBody(world);
-  vehicle::VehicleSpec spec;
-  vehicle::CarController car(world, spec, physics::Pose::yawed({0, 0, 0}, c.startHeading));
+  vehicle::VehicleSpec handling;
+  vehicle::CarController car(world, handling, physics::Pose::yawed({0, 0, 0}, c.startHeading));
   RouteFollower driver({0.0f, 0.0f}, c.route);
   Drive out;
   const float dt = physics::World::kTickSeconds;
@@ -77,28 +77,25 @@ TEST_P(Routes, EndStoppedWhereTheRouteEnds) {
 using W = levelgen::Waypoint;
 INSTANTIATE_TEST_SUITE_P(
     Table, Routes,
-    ::testing::Values(
-        RouteCase{"Straight", 0.0f, {W{{0, 25}, 20}}, 0.0f, 8.0f},
-        // A right turn of radius 6 (heading 0 to -90), then straight on.
-        RouteCase{"RightTurn",
-                  0.0f,
-                  {W{{0, 8}, 15}, W{{-1.76f, 12.24f}, 10}, W{{-6, 14}, 10}, W{{-16, 14}, 12}},
-                  -90.0f,
-                  10.0f},
-        // Forward past the spot, then straight back into it.
-        RouteCase{"BackUp", 0.0f, {W{{0, 15}, 12}, W{{0, 5}, 6, true}}, 0.0f, 14.0f},
-        // Forward, then back round a corner into a bay beside the path: the nose ends facing
-        // the way the path came from the side.
-        RouteCase{"BackRoundACorner",
-                  90.0f,
-                  {W{{14, 0}, 12},
-                   W{{10, 0}, 5, true},
-                   W{{6.46f, -1.46f}, 4, true},
-                   W{{5, -5}, 4, true},
-                   W{{5, -9}, 4, true}},
-                  0.0f,
-                  22.0f},
-        RouteCase{"ReversingStart", 0.0f, {W{{0, -8}, 6, true}}, 0.0f, 8.0f}),
+    ::testing::Values(RouteCase{"Straight", 0.0f, {W{{0, 25}, 20}}, 0.0f, 8.0f},
+                      // A right turn of radius 6 (heading 0 to -90), then straight on.
+                      RouteCase{"RightTurn",
+                                0.0f,
+                                {W{{0, 8}, 15}, W{{-1.76f, 12.24f}, 10}, W{{-6, 14}, 10},
+                                 W{{-16, 14}, 12}},
+                                -90.0f,
+                                10.0f},
+                      // Forward past the spot, then straight back into it.
+                      RouteCase{"BackUp", 0.0f, {W{{0, 15}, 12}, W{{0, 5}, 6, true}}, 0.0f, 14.0f},
+                      // Forward, then back round a corner into a bay beside the path: the nose ends
+                      // facing the way the path came from the side.
+                      RouteCase{"BackRoundACorner",
+                                90.0f,
+                                {W{{14, 0}, 12}, W{{10, 0}, 5, true}, W{{6.46f, -1.46f}, 4, true},
+                                 W{{5, -5}, 4, true}, W{{5, -9}, 4, true}},
+                                0.0f,
+                                22.0f},
+                      RouteCase{"ReversingStart", 0.0f, {W{{0, -8}, 6, true}}, 0.0f, 8.0f}),
     [](const ::testing::TestParamInfo<RouteCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

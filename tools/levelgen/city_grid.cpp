@@ -8,22 +8,34 @@
 namespace qv::levelgen {
 namespace {
 
-constexpr float kHalf = kBlockSize * 0.5f;  // 14 m
-constexpr float kSlab = 0.14f;              // pavement height
+constexpr float kHalf = kBlockSize * 0.5f;                    // 14 m
+constexpr float kSlab = 0.14f;                                // pavement height
 constexpr float kLotRowZ = kHalf - 0.6f - kBayLength * 0.5f;  // 10.7 m
-constexpr float kAisle = 8.0f;              // lot entrances span z in -8..8
+constexpr float kAisle = 8.0f;                                // lot entrances span z in -8..8
 
 const std::map<std::string, Palette>& palettes() {
   static const std::map<std::string, Palette> p{
       {"downtown",
        {{"#b9775a", "#c9c1b3", "#8d99a6", "#d8cfb8", "#a35d4a", "#9fb1bf", "#e0d6c2", "#7f8a8f"},
-        "#6f9d4f", "grass", "#bdb8ad", "#3b3f45", "#c0392b"}},
+        "#6f9d4f",
+        "grass",
+        "#bdb8ad",
+        "#3b3f45",
+        "#c0392b"}},
       {"harbour",
        {{"#8a949c", "#a7a08f", "#6f7b86", "#b4a58c", "#7d8a7a", "#9b8f84"},
-        "#a39f94", "concrete", "#b0aba0", "#4a4f55", "#d9822b"}},
+        "#a39f94",
+        "concrete",
+        "#b0aba0",
+        "#4a4f55",
+        "#d9822b"}},
       {"market",
        {{"#d9b38c", "#e6d3a8", "#c98f6b", "#e8c9a0", "#b97d5e", "#f0dcc0", "#c9a27e"},
-        "#7fa35a", "grass", "#d6c6a8", "#8a4b32", "#d8402f"}},
+        "#7fa35a",
+        "grass",
+        "#d6c6a8",
+        "#8a4b32",
+        "#d8402f"}},
   };
   return p;
 }
@@ -42,9 +54,10 @@ class BlockBuilder {
   std::vector<Part> take() { return std::move(parts_); }
 
   // Pavement over x0..x1, z0..z1 of the block.
+  // Solid, so a car driven over the kerb climbs it.
   void pavement(float x0, float x1, float z0, float z1) {
-    add(flatBox(name("Pavement"), at((x0 + x1) * 0.5f, kSlab * 0.5f, (z0 + z1) * 0.5f),
-                {x1 - x0, kSlab, z1 - z0}, palette_.paving, "concrete"));
+    add(solidBox(name("Pavement"), at((x0 + x1) * 0.5f, kSlab * 0.5f, (z0 + z1) * 0.5f),
+                 {x1 - x0, kSlab, z1 - z0}, palette_.paving, "concrete"));
   }
 
   // A building with a shop-front band and a roof ledge.
@@ -157,10 +170,8 @@ void alleyBlock(BlockBuilder& b, const std::string& area) {
   b.pavement(3.0f, kHalf, -kHalf, kHalf);
   b.building(-7.1f, 0.0f, 7.8f, 22.0f, heightFor(b.seed(), 10, 24), texture, b.seed());
   b.building(7.1f, 0.0f, 7.8f, 22.0f, heightFor(b.seed() + 5, 12, 28), texture, b.seed() + 1);
-  b.add(paint(b.name("LaneEdge"), b.at(-2.7f, 0.024f, 0.0f), {0.12f, kBlockSize}, 0.0f,
-              "#e8c547"));
-  b.add(paint(b.name("LaneEdge"), b.at(2.7f, 0.024f, 0.0f), {0.12f, kBlockSize}, 0.0f,
-              "#e8c547"));
+  b.add(paint(b.name("LaneEdge"), b.at(-2.7f, 0.024f, 0.0f), {0.12f, kBlockSize}, 0.0f, "#e8c547"));
+  b.add(paint(b.name("LaneEdge"), b.at(2.7f, 0.024f, 0.0f), {0.12f, kBlockSize}, 0.0f, "#e8c547"));
 }
 
 void lotBlock(BlockBuilder& b) {
@@ -204,7 +215,8 @@ void yardBlock(BlockBuilder& b, const std::string& area) {
   // The yard's north side is closed by a wall, its open sides by planters.
   b.hedge(-kHalf, kHalf, kHalf - 0.6f, kHalf);
   for (float side : {-1.0f, 1.0f}) {
-    for (float z : {3.0f, 7.0f, 11.0f}) b.add(planterProp(b.name("Planter"), b.at(side * (kHalf - 0.8f), 0.0f, z)));
+    for (float z : {3.0f, 7.0f, 11.0f})
+      b.add(planterProp(b.name("Planter"), b.at(side * (kHalf - 0.8f), 0.0f, z)));
   }
 }
 
@@ -212,8 +224,8 @@ void yardBlock(BlockBuilder& b, const std::string& area) {
 void deckBlock(BlockBuilder& b) {
   b.lotSurface("#5b5f63");
   constexpr float h = kDeckHeight;
-  Part deck = solidBox(b.name("Deck"), b.at(0.0f, h * 0.5f, kHalf * 0.5f),
-                       {kBlockSize, h, kHalf}, "#a9a49a", "concrete");
+  Part deck = solidBox(b.name("Deck"), b.at(0.0f, h * 0.5f, kHalf * 0.5f), {kBlockSize, h, kHalf},
+                       "#a9a49a", "concrete");
   deck.children.push_back(flatBox("Top", {0.0f, h * 0.5f + 0.01f, 0.0f},
                                   {kBlockSize - 0.1f, 0.02f, kHalf - 0.1f}, "#6a6e72", "asphalt"));
   b.add(std::move(deck));
@@ -223,7 +235,7 @@ void deckBlock(BlockBuilder& b) {
   Part ramp;
   ramp.name = b.name("Ramp");
   ramp.position = b.at(-11.0f, h * 0.5f, -kHalf * 0.5f);
-  MeshSpec m;
+  MeshLook m;
   m.shape = "ramp";
   m.size = {6.0f, h, length};
   m.color = "#8d8a84";
@@ -240,7 +252,7 @@ void deckBlock(BlockBuilder& b) {
   const glm::vec3 mid = b.at(-11.0f, h * 0.5f, -kHalf * 0.5f) - along * 0.2f;
   slab.position = mid - glm::vec3(0.0f, std::cos(angle), -std::sin(angle)) * (thick * 0.5f);
   slab.pitch = -angle * 57.29578f;
-  ColliderSpec c;
+  HitShape c;
   c.size = {6.0f, thick, slabLen};
   slab.collider = c;
   b.add(std::move(slab));
@@ -262,7 +274,8 @@ void deckBlock(BlockBuilder& b) {
   const float rowZ = kHalf - 0.3f - 0.4f - kBayLength * 0.5f;
   const float half = kBayWidth * 4.0f;
   for (int i = 0; i <= 8; ++i) {
-    b.add(paint(b.name("DeckLine"), b.at(-half + kBayWidth * static_cast<float>(i), h + 0.025f, rowZ),
+    b.add(paint(b.name("DeckLine"),
+                b.at(-half + kBayWidth * static_cast<float>(i), h + 0.025f, rowZ),
                 {0.12f, kBayLength}, 0.0f));
   }
   // Bays at street level along the deck's south face, open to the street to the south.
@@ -274,8 +287,8 @@ void deckBlock(BlockBuilder& b) {
 }
 
 void parkBlock(BlockBuilder& b) {
-  b.add(flatBox(b.name("Lawn"), b.at(0.0f, kSlab * 0.5f, 0.0f), {kBlockSize, kSlab, kBlockSize},
-                "#5e9a45", "grass"));
+  b.add(solidBox(b.name("Lawn"), b.at(0.0f, kSlab * 0.5f, 0.0f), {kBlockSize, kSlab, kBlockSize},
+                 "#5e9a45", "grass"));
   for (int i = 0; i < 6; ++i) {
     const float x = heightFor(b.seed() + i * 11, -10.0f, 10.0f);
     const float z = heightFor(b.seed() + i * 17, -10.0f, 10.0f);
@@ -288,7 +301,8 @@ void parkBlock(BlockBuilder& b) {
   fountain.collider->shape = "cylinder";
   fountain.collider->radius = 2.5f;
   fountain.collider->height = 0.8f;
-  fountain.children.push_back(flatBox("Water", {0.0f, 0.41f, 0.0f}, {4.4f, 0.02f, 4.4f}, "#3f7fb5"));
+  fountain.children.push_back(
+      flatBox("Water", {0.0f, 0.41f, 0.0f}, {4.4f, 0.02f, 4.4f}, "#3f7fb5"));
   fountain.children.back().mesh->shape = "cylinder";
   b.add(std::move(fountain));
   for (float side : {-1.0f, 1.0f}) {
@@ -299,14 +313,15 @@ void parkBlock(BlockBuilder& b) {
 
 // Water behind a quay wall with bollards.
 void waterBlock(BlockBuilder& b) {
-  Part water = flatBox(b.name("Water"), b.at(0.0f, 0.02f, 0.0f), {kBlockSize + 12.0f, 0.02f, kBlockSize},
-                       "#2d6e9e");
+  Part water = flatBox(b.name("Water"), b.at(0.0f, 0.02f, 0.0f),
+                       {kBlockSize + 12.0f, 0.02f, kBlockSize}, "#2d6e9e");
   water.mesh->specular = 0.9f;
   b.add(std::move(water));
-  b.add(solidBox(b.name("QuayWall"), b.at(0.0f, 0.3f, -kHalf + 0.3f), {kBlockSize + 12.0f, 0.6f, 0.6f},
-                 "#8d8a84", "concrete"));
+  b.add(solidBox(b.name("QuayWall"), b.at(0.0f, 0.3f, -kHalf + 0.3f),
+                 {kBlockSize + 12.0f, 0.6f, 0.6f}, "#8d8a84", "concrete"));
   for (int i = 0; i < 8; ++i) {
-    b.add(bollardProp(b.name("Bollard"), b.at(-17.5f + 5.0f * static_cast<float>(i), 0.0f, -kHalf - 0.6f)));
+    b.add(bollardProp(b.name("Bollard"),
+                      b.at(-17.5f + 5.0f * static_cast<float>(i), 0.0f, -kHalf - 0.6f)));
   }
 }
 
@@ -315,8 +330,8 @@ void warehouseBlock(BlockBuilder& b) {
   const float h = heightFor(b.seed(), 8, 12);
   Part w = solidBox(b.name("Warehouse"), b.at(0.0f, h * 0.5f, 0.0f), {22.0f, h, 22.0f},
                     pick(b.palette().walls, b.seed()), "concrete");
-  w.children.push_back(flatBox("Roof", {0.0f, h * 0.5f + 0.6f, 0.0f}, {22.4f, 1.2f, 22.4f},
-                               b.palette().roof));
+  w.children.push_back(
+      flatBox("Roof", {0.0f, h * 0.5f + 0.6f, 0.0f}, {22.4f, 1.2f, 22.4f}, b.palette().roof));
   w.children.back().mesh->shape = "wedge";
   for (int i = 0; i < 3; ++i) {
     w.children.push_back(flatBox("Door" + std::to_string(i),
@@ -359,7 +374,8 @@ void streetMarkings(std::vector<Part>& out, const std::vector<std::string>& rows
         for (float end : {-1.0f, 1.0f}) {
           for (int s = 0; s < 6; ++s) {
             const float across = -4.6f + 1.85f * static_cast<float>(s);
-            out.push_back(paint(name("Zebra"), spot(across, end * (kHalf - 1.3f)), {0.9f, 2.2f}, yaw));
+            out.push_back(
+                paint(name("Zebra"), spot(across, end * (kHalf - 1.3f)), {0.9f, 2.2f}, yaw));
           }
         }
       }
@@ -405,17 +421,36 @@ std::vector<Part> buildCityGrid(const Piece& grid, const std::string& area) {
       const std::string prefix = "B" + std::to_string(r) + std::to_string(c);
       BlockBuilder b(prefix, blockCentre(n, c, r), palette, grid.seed + r * 13 + c * 7);
       switch (letter) {
-        case 'B': buildingsBlock(b, area); break;
-        case 'T': towerBlock(b); break;
-        case 'A': alleyBlock(b, area); break;
-        case 'L': lotBlock(b); break;
+        case 'B':
+          buildingsBlock(b, area);
+          break;
+        case 'T':
+          towerBlock(b);
+          break;
+        case 'A':
+          alleyBlock(b, area);
+          break;
+        case 'L':
+          lotBlock(b);
+          break;
         case 'M':
-        case 'C': yardBlock(b, letter == 'M' ? "market" : "harbour"); break;
-        case 'D': deckBlock(b); break;
-        case 'P': parkBlock(b); break;
-        case 'W': waterBlock(b); break;
-        case 'K': warehouseBlock(b); break;
-        default: break;
+        case 'C':
+          yardBlock(b, letter == 'M' ? "market" : "harbour");
+          break;
+        case 'D':
+          deckBlock(b);
+          break;
+        case 'P':
+          parkBlock(b);
+          break;
+        case 'W':
+          waterBlock(b);
+          break;
+        case 'K':
+          warehouseBlock(b);
+          break;
+        default:
+          break;
       }
       for (Part& p : b.take()) out.push_back(std::move(p));
     }

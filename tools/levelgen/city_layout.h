@@ -17,7 +17,7 @@ namespace qv::levelgen {
 inline constexpr float kBlockPitch = 40.0f;
 inline constexpr float kStreetWidth = 12.0f;
 inline constexpr float kBlockSize = kBlockPitch - kStreetWidth;  // 28 m of block
-inline constexpr float kWalkWidth = 3.0f;                       // pavement round a block
+inline constexpr float kWalkWidth = 3.0f;                        // pavement round a block
 inline constexpr float kBayWidth = 2.8f;
 inline constexpr float kBayLength = 5.4f;
 inline constexpr float kDeckHeight = 2.4f;  // the upper floor of a multilevel block

@@ -40,7 +40,8 @@ std::string compactText(const nlohmann::ordered_json& value, int indent) {
   out = "{\n";
   std::size_t i = 0;
   for (auto it = value.begin(); it != value.end(); ++it, ++i) {
-    out += pad + nlohmann::ordered_json(it.key()).dump() + ": " + compactText(it.value(), indent + 1);
+    out +=
+        pad + nlohmann::ordered_json(it.key()).dump() + ": " + compactText(it.value(), indent + 1);
     out += i + 1 < value.size() ? ",\n" : "\n";
   }
   return out + std::string(static_cast<std::size_t>(indent), ' ') + "}";

@@ -38,13 +38,15 @@ void animalParts(std::vector<Part>& out, const Animal& a, bool withGameplay) {
   dog.tag = "hurdle";
   dog.position = worldPoint(a.place);
   dog.yaw = a.place.heading;
-  ColliderSpec body;
+  HitShape body;
   body.size = {0.45f, 0.9f, 1.2f};
   body.center = {0.0f, 0.45f, 0.05f};
   dog.collider = body;
   if (withGameplay) {
     dog.components.push_back({{"type", "Rigidbody"}, {"bodyType", "kinematic"}});
-    dog.components.push_back({{"type", "NavAgent"}, {"speed", a.speed}, {"acceleration", 12},
+    dog.components.push_back({{"type", "NavAgent"},
+                              {"speed", a.speed},
+                              {"acceleration", 12},
                               {"stoppingDistance", 0.3}});
     dog.components.push_back(
         {{"type", "Animal_Enemy_Handler"}, {"Enemy_Destination", "../AnimalDestination"}});
@@ -60,7 +62,7 @@ void animalParts(std::vector<Part>& out, const Animal& a, bool withGameplay) {
   zone.name = "AnimalTrigger";
   zone.tag = "AnimalTrigger";
   zone.position = {a.trigger.x, a.place.elevation, a.trigger.y};
-  ColliderSpec t;
+  HitShape t;
   t.size = {a.triggerSize.x, 2.0f, a.triggerSize.y};
   t.center = {0.0f, 1.0f, 0.0f};
   t.trigger = true;
@@ -69,6 +71,10 @@ void animalParts(std::vector<Part>& out, const Animal& a, bool withGameplay) {
 }
 
 }  // namespace
+
+nlohmann::ordered_json staticCompound() {
+  return {{"type", "Rigidbody"}, {"bodyType", "static"}};
+}
 
 glm::vec3 triggerSize(const Bay& bay) {
   return {bay.size.x - 2.0f * kTriggerInsetSide, kTriggerHeight,
@@ -80,10 +86,17 @@ Part levelPart(const LevelPlan& level, const std::string& area, const std::strin
   node.name = fmt::format("Level{}", level.number);
   node.shown = false;
 
+  // The scenery is one static compound body, which the physics checks for moves as one node;
+  // hurdles stay bodies of their own, so that every hurdle touched is a hit of its own.
   Part layout;
   layout.name = "Layout";
   layout.components.push_back({{"type", "StaticBatchRoot"}});
-  layout.children = buildPieces(level.pieces, area, "");
+  layout.components.push_back(staticCompound());
+  Part hurdles;
+  hurdles.name = "Hurdles";
+  for (Part& p : buildPieces(level.pieces, area, "")) {
+    (p.tag == "hurdle" ? hurdles : layout).children.push_back(std::move(p));
+  }
   bayPaint(layout.children, level.bay);
   node.children.push_back(std::move(layout));
 
@@ -98,7 +111,7 @@ Part levelPart(const LevelPlan& level, const std::string& area, const std::strin
   bay.tag = "Park";
   bay.position = worldPoint(level.bay.place);
   bay.yaw = level.bay.place.heading;
-  ColliderSpec trigger;
+  HitShape trigger;
   trigger.size = triggerSize(level.bay);
   trigger.center = {0.0f, kTriggerHeight * 0.5f + 0.02f, 0.0f};
   trigger.trigger = true;
@@ -111,6 +124,7 @@ Part levelPart(const LevelPlan& level, const std::string& area, const std::strin
     bay.children.push_back(std::move(arrow));
   }
   node.children.push_back(std::move(bay));
+  node.children.push_back(std::move(hurdles));
   if (level.animal) animalParts(node.children, *level.animal, !arrowPrefab.empty());
   return node;
 }

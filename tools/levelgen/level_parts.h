@@ -17,6 +17,9 @@ inline constexpr float kTriggerInsetEnd = 0.5f;
 inline constexpr float kTriggerHeight = 1.2f;
 inline constexpr float kArrowHeight = 3.2f;
 
+// The component that makes a node and everything below it one static body.
+nlohmann::ordered_json staticCompound();
+
 // Full size of the "Park" trigger box of a bay.
 glm::vec3 triggerSize(const Bay& bay);
 

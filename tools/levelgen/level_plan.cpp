@@ -6,7 +6,9 @@
 
 namespace qv::levelgen {
 
-glm::vec3 worldPoint(const Place& p) { return {p.at.x, p.elevation, p.at.y}; }
+glm::vec3 worldPoint(const Place& p) {
+  return {p.at.x, p.elevation, p.at.y};
+}
 
 glm::vec2 headingDirection(float headingDeg) {
   const float r = glm::radians(headingDeg);

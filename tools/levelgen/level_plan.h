@@ -24,16 +24,14 @@ struct Place {
 struct Piece {
   std::string kind;
   glm::vec2 at{0.0f};
-  glm::vec2 to{0.0f};     // streets and rows: the far end
-  glm::vec3 size{0.0f};   // width (x), height (y), depth (z); zero takes the kind's default
+  glm::vec2 to{0.0f};    // streets and rows: the far end
+  glm::vec3 size{0.0f};  // width (x), height (y), depth (z); zero takes the kind's default
   float heading = 0.0f;
   float elevation = 0.0f;
-  std::string color;      // "#rrggbb", empty for the kind's colour
-  int count = 0;          // lots and rows: how many
-  std::string pattern;    // city grids: block letters; car rows: one letter a bay
-  int seed = 0;           // varies heights and paints
-  bool moving = false;    // traffic: drives along at..to and back
-  float speed = 0.0f;     // traffic: m/s
+  std::string color;    // "#rrggbb", empty for the kind's colour
+  int count = 0;        // lots and rows: how many
+  std::string pattern;  // city grids: block letters; car rows: one letter a bay
+  int seed = 0;         // varies heights and paints
 };
 
 // The painted bay; the "Park" trigger inside it is a little smaller so that a car touching it

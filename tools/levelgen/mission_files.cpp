@@ -10,8 +10,6 @@ namespace {
 // The gameplay and vehicle prefabs the scenes are built from, once they exist.
 constexpr const char* kHudPrefab = "prefabs/gameplay/gameplay_hud.json";
 constexpr const char* kArrowPrefab = "prefabs/gameplay/guide_arrow.json";
-constexpr const char* kStatusHudPrefab = "prefabs/gameplay/status_hud.json";
-constexpr const char* kAnimalPrefab = "prefabs/gameplay/animal.json";
 constexpr const char* kGenericCar = "prefabs/gameplay/player_car.json";
 
 // The garage's vehicles in its order, with the paint the generic car takes in their place.
@@ -19,13 +17,12 @@ struct GarageVehicle {
   const char* prefab;
   const char* paint;
 };
-constexpr GarageVehicle kGarage[] = {
-    {"prefabs/vehicles/player_hatchback.json", "#e8742a"},
-    {"prefabs/vehicles/player_sedan.json", "#2e86c1"},
-    {"prefabs/vehicles/player_pickup.json", "#27ae60"},
-    {"prefabs/vehicles/player_suv.json", "#7f8c8d"},
-    {"prefabs/vehicles/player_sports.json", "#f1c40f"},
-    {"prefabs/vehicles/player_van.json", "#f4f6f7"}};
+constexpr GarageVehicle kGarage[] = {{"prefabs/vehicles/player_hatchback.json", "#e8742a"},
+                                     {"prefabs/vehicles/player_sedan.json", "#2e86c1"},
+                                     {"prefabs/vehicles/player_pickup.json", "#27ae60"},
+                                     {"prefabs/vehicles/player_suv.json", "#7f8c8d"},
+                                     {"prefabs/vehicles/player_sports.json", "#f1c40f"},
+                                     {"prefabs/vehicles/player_van.json", "#f4f6f7"}};
 
 std::string ifPresent(const std::filesystem::path& assets, const char* prefab) {
   return std::filesystem::exists(assets / prefab) ? prefab : "";
@@ -45,8 +42,6 @@ SceneKit findSceneKit(const std::filesystem::path& assets) {
   SceneKit kit;
   kit.hud = ifPresent(assets, kHudPrefab);
   kit.arrow = ifPresent(assets, kArrowPrefab);
-  kit.statusHud = ifPresent(assets, kStatusHudPrefab);
-  kit.animal = ifPresent(assets, kAnimalPrefab);
   const bool generic = std::filesystem::exists(assets / kGenericCar);
   for (const GarageVehicle& v : kGarage) {
     if (std::filesystem::exists(assets / v.prefab)) {

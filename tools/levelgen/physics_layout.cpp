@@ -29,7 +29,7 @@ glm::quat partRotation(const Part& part) {
 void addPartBodies(physics::World& world, const Part& part, const physics::Pose& parent) {
   const physics::Pose here = parent * physics::Pose{part.position, partRotation(part)};
   if (part.collider) {
-    const ColliderSpec& c = *part.collider;
+    const HitShape& c = *part.collider;
     physics::BodyDesc d;
     d.pose = here;
     d.trigger = c.trigger;
@@ -47,17 +47,19 @@ void addPartBodies(physics::World& world, const Part& part, const physics::Pose&
   for (const Part& child : part.children) addPartBodies(world, child, here);
 }
 
-void addGroundBody(physics::World& world) { addPartBodies(world, groundPart("#ffffff", "")); }
+void addGroundBody(physics::World& world) {
+  addPartBodies(world, groundPart("#ffffff", ""));
+}
 
 Part groundPart(const std::string& color, const std::string& texture) {
   Part g = flatBox("Ground", {0.0f, -0.5f, 0.0f}, {kGroundSize, 1.0f, kGroundSize}, color, texture);
   g.mesh->textureScale = 0.125f;
-  Part horizon = flatBox("Horizon", {0.0f, 0.45f, 0.0f}, {kHorizonSize, 0.0f, kHorizonSize}, color,
-                         texture);
+  Part horizon =
+      flatBox("Horizon", {0.0f, 0.45f, 0.0f}, {kHorizonSize, 0.0f, kHorizonSize}, color, texture);
   horizon.mesh->shape = "plane";
   horizon.mesh->textureScale = 0.125f;
   g.children.push_back(std::move(horizon));
-  ColliderSpec c;
+  HitShape c;
   c.size = {kGroundSize, 1.0f, kGroundSize};
   c.friction = 0.9f;
   g.collider = c;

@@ -6,16 +6,16 @@ namespace qv::levelgen {
 namespace {
 
 constexpr std::array kKinds{
-    PieceKind{"cityGrid", false, true},  PieceKind{"building", false, false},
-    PieceKind{"wall", false, false},     PieceKind{"cone", false, false},
-    PieceKind{"coneRow", true, false},   PieceKind{"barrier", false, false},
+    PieceKind{"cityGrid", false, true},   PieceKind{"building", false, false},
+    PieceKind{"wall", false, false},      PieceKind{"cone", false, false},
+    PieceKind{"coneRow", true, false},    PieceKind{"barrier", false, false},
     PieceKind{"parkedCar", false, false}, PieceKind{"carRow", false, true},
-    PieceKind{"tree", false, false},     PieceKind{"lamp", false, false},
-    PieceKind{"bench", false, false},    PieceKind{"crates", false, false},
+    PieceKind{"tree", false, false},      PieceKind{"lamp", false, false},
+    PieceKind{"bench", false, false},     PieceKind{"crates", false, false},
     PieceKind{"container", false, false}, PieceKind{"stall", false, false},
-    PieceKind{"island", false, false},   PieceKind{"crane", false, false},
-    PieceKind{"paint", false, false},    PieceKind{"traffic", true, false},
-    PieceKind{"bollard", false, false},  PieceKind{"planter", false, false},
+    PieceKind{"island", false, false},    PieceKind{"crane", false, false},
+    PieceKind{"paint", false, false},     PieceKind{"traffic", true, false},
+    PieceKind{"bollard", false, false},   PieceKind{"planter", false, false},
 };
 
 }  // namespace
@@ -29,7 +29,7 @@ const PieceKind* findPieceKind(std::string_view name) {
 
 std::string_view pieceKindNames() {
   return "cityGrid, building, wall, cone, coneRow, barrier, parkedCar, carRow, tree, lamp, "
-         "bench, crates, container, stall, island, crane, paint, traffic, bollard, planter";
+         "bench, crates, container, stall, island, crane, paint, bollard, planter";
 }
 
 }  // namespace qv::levelgen

@@ -9,7 +9,9 @@ namespace {
 const std::vector<std::string> kCarPaints{"#c0392b", "#2e86c1", "#f4f6f7", "#1c2833", "#f1c40f",
                                           "#27ae60", "#7f8c8d", "#8e44ad", "#d35400"};
 
-glm::vec3 ground(glm::vec2 at, float elevation) { return {at.x, elevation, at.y}; }
+glm::vec3 ground(glm::vec2 at, float elevation) {
+  return {at.x, elevation, at.y};
+}
 
 glm::vec3 sizeOr(glm::vec3 size, glm::vec3 fallback) {
   return {size.x > 0 ? size.x : fallback.x, size.y > 0 ? size.y : fallback.y,
@@ -44,9 +46,8 @@ class PieceBuilder {
       }
     } else if (k == "barrier") {
       out_.push_back(barrierProp(name("Barrier"), at, p.heading));
-    } else if (k == "parkedCar" || k == "traffic") {
-      // The paint depends on the running count, so it is picked before the name takes one
-      // (the order of a call's arguments is the compiler's choice).
+    } else if (k == "parkedCar") {
+      // The paint depends on the running count, so it is picked before the name takes one.
       const std::string paint = paintOf(p);
       out_.push_back(parkedCarProp(name("Car"), at, p.heading, paint));
     } else if (k == "carRow") {
@@ -60,10 +61,11 @@ class PieceBuilder {
     } else if (k == "crates") {
       out_.push_back(crateStack(name("Crates"), at, p.heading, p.seed));
     } else if (k == "container") {
-      out_.push_back(containerStack(name("Containers"), at, p.heading, std::max(p.count, 1), p.seed));
+      out_.push_back(
+          containerStack(name("Containers"), at, p.heading, std::max(p.count, 1), p.seed));
     } else if (k == "stall") {
-      out_.push_back(stallProp(name("Stall"), at, p.heading,
-                               p.color.empty() ? palette_.accent : p.color));
+      out_.push_back(
+          stallProp(name("Stall"), at, p.heading, p.color.empty() ? palette_.accent : p.color));
     } else if (k == "island") {
       const glm::vec3 s = sizeOr(p.size, {2.0f, 0.4f, 8.0f});
       Part island = solidBox(name("Island"), at + glm::vec3(0, s.y * 0.5f, 0), s, "#c9c4b8",
@@ -87,15 +89,15 @@ class PieceBuilder {
   std::vector<Part> take() { return std::move(out_); }
 
  private:
-  const std::string& paintOf(const Piece& p) {
+  [[nodiscard]] const std::string& paintOf(const Piece& p) const {
     return p.color.empty() ? pick(kCarPaints, p.seed + count_) : p.color;
   }
 
   void building(const Piece& p) {
     const glm::vec3 s = sizeOr(p.size, {10.0f, 12.0f, 10.0f});
     const std::string& paint = p.color.empty() ? pick(palette_.walls, p.seed) : p.color;
-    Part b = solidBox(name("Building"), ground(p.at, p.elevation) + glm::vec3(0, s.y * 0.5f, 0),
-                      s, paint, area_ == "harbour" ? "concrete" : "brick", p.heading);
+    Part b = solidBox(name("Building"), ground(p.at, p.elevation) + glm::vec3(0, s.y * 0.5f, 0), s,
+                      paint, area_ == "harbour" ? "concrete" : "brick", p.heading);
     b.children.push_back(flatBox("Roof", {0.0f, s.y * 0.5f + 0.15f, 0.0f},
                                  {s.x + 0.4f, 0.3f, s.z + 0.4f}, palette_.roof, "concrete"));
     b.children.push_back(flatBox("Shopfront", {0.0f, -s.y * 0.5f + 1.8f, 0.0f},

@@ -142,8 +142,6 @@ class Reader {
     integer(obj, at, "seed", p.seed);
     text(obj, at, "pattern", p.pattern);
     if (kind && kind->needsPattern && p.pattern.empty()) error(at, "\"pattern\" is missing");
-    flag(obj, at, "moving", p.moving);
-    number(obj, at, "speed", p.speed);
     return p;
   }
 
@@ -193,8 +191,10 @@ class Reader {
       return std::nullopt;
     }
     Animal out;
-    if (a.contains("place")) out.place = place(a["place"], aat + "/place");
-    else error(aat, "\"place\" is missing");
+    if (a.contains("place"))
+      out.place = place(a["place"], aat + "/place");
+    else
+      error(aat, "\"place\" is missing");
     vec<2>(a, aat, "trigger", &out.trigger.x, true);
     vec<2>(a, aat, "triggerSize", &out.triggerSize.x);
     vec<2>(a, aat, "destination", &out.destination.x, true);
@@ -212,8 +212,10 @@ class Reader {
     }
     integer(obj, at, "level", l.number, true);
     text(obj, at, "title", l.title);
-    if (obj.contains("start")) l.start = place(obj["start"], at + "/start");
-    else error(at, "\"start\" is missing");
+    if (obj.contains("start"))
+      l.start = place(obj["start"], at + "/start");
+    else
+      error(at, "\"start\" is missing");
     if (!obj.contains("bay")) {
       error(at, "\"bay\" is missing");
     } else {
@@ -251,8 +253,8 @@ class Reader {
       const std::string at = fmt::format("/levels/{}", i);
       m.levels.push_back(level(doc["levels"][i], at));
       if (m.levels.back().number != static_cast<int>(i) + 1) {
-        error(at + "/level", fmt::format("levels must be numbered 1, 2, ... in order; expected {}",
-                                         i + 1));
+        error(at + "/level",
+              fmt::format("levels must be numbered 1, 2, ... in order; expected {}", i + 1));
       }
     }
     return m;

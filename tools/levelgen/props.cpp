@@ -14,8 +14,8 @@ Part prefabAt(std::string name, const char* prefab, glm::vec3 at, float yaw) {
   return p;
 }
 
-ColliderSpec cylinder(float radius, float height) {
-  ColliderSpec c;
+HitShape cylinder(float radius, float height) {
+  HitShape c;
   c.shape = "cylinder";
   c.radius = radius;
   c.height = height;
@@ -23,8 +23,8 @@ ColliderSpec cylinder(float radius, float height) {
   return c;
 }
 
-ColliderSpec box(glm::vec3 size, glm::vec3 center) {
-  ColliderSpec c;
+HitShape box(glm::vec3 size, glm::vec3 center) {
+  HitShape c;
   c.size = size;
   c.center = center;
   return c;
@@ -90,16 +90,16 @@ Part parkedCarProp(std::string name, glm::vec3 at, float yaw, const std::string&
   Part p = prefabAt(std::move(name), "prefabs/vehicles/parked_car.json", at, yaw);
   p.tag = "hurdle";
   p.collider = box({1.8f, 1.45f, 4.2f}, {0.0f, 0.75f, 0.0f});
-  p.overrides["Body"] = nlohmann::ordered_json::array(
-      {{{"type", "MeshRenderer"}, {"color", paint}}});
+  p.overrides["Body"] =
+      nlohmann::ordered_json::array({{{"type", "MeshRenderer"}, {"color", paint}}});
   return p;
 }
 
 Part stallProp(std::string name, glm::vec3 at, float yaw, const std::string& awning) {
   Part p = prefabAt(std::move(name), "prefabs/city/stall.json", at, yaw);
   p.collider = box({3.8f, 2.6f, 2.1f}, {0.0f, 1.3f, 0.0f});
-  p.overrides["Awning"] = nlohmann::ordered_json::array(
-      {{{"type", "MeshRenderer"}, {"color", awning}}});
+  p.overrides["Awning"] =
+      nlohmann::ordered_json::array({{{"type", "MeshRenderer"}, {"color", awning}}});
   return p;
 }
 
@@ -144,7 +144,8 @@ Part crateStack(std::string name, glm::vec3 at, float yaw, int seed) {
 Part craneProp(std::string name, glm::vec3 at, float yaw) {
   Part p = prefabAt(std::move(name), "prefabs/city/crane.json", at, yaw);
   int i = 0;
-  for (const glm::vec2 leg : {glm::vec2(5, 3), glm::vec2(-5, 3), glm::vec2(5, -3), glm::vec2(-5, -3)}) {
+  for (const glm::vec2 leg :
+       {glm::vec2(5, 3), glm::vec2(-5, 3), glm::vec2(5, -3), glm::vec2(-5, -3)}) {
     Part l;
     l.name = "LegHit" + std::to_string(i++);
     l.position = {leg.x, 0.0f, leg.y};

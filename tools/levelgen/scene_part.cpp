@@ -8,7 +8,7 @@ Part flatBox(std::string name, glm::vec3 centre, glm::vec3 size, std::string col
   p.name = std::move(name);
   p.position = centre;
   p.yaw = yaw;
-  MeshSpec m;
+  MeshLook m;
   m.size = size;
   m.color = std::move(color);
   m.texture = std::move(texture);
@@ -20,7 +20,7 @@ Part flatBox(std::string name, glm::vec3 centre, glm::vec3 size, std::string col
 Part solidBox(std::string name, glm::vec3 centre, glm::vec3 size, std::string color,
               std::string texture, float yaw) {
   Part p = flatBox(std::move(name), centre, size, std::move(color), std::move(texture), yaw);
-  ColliderSpec c;
+  HitShape c;
   c.size = size;
   p.collider = c;
   return p;

@@ -13,7 +13,7 @@
 
 namespace qv::levelgen {
 
-struct MeshSpec {
+struct MeshLook {
   std::string shape = "box";  // a MeshRenderer shape
   glm::vec3 size{1.0f};
   std::string color = "#ffffff";
@@ -21,14 +21,14 @@ struct MeshSpec {
   float textureScale = 1.0f;
   std::string emissive;  // empty: none
   float specular = 0.0f;
-  float bevel = 0.0f;     // roundedBox
-  int segments = 0;       // cylinder, cone; 0 keeps the renderer's
+  float bevel = 0.0f;      // roundedBox
+  int segments = 0;        // cylinder, cone; 0 keeps the renderer's
   float lowHeight = 0.0f;  // ramp
   bool unlit = false;
   bool isStatic = true;
 };
 
-struct ColliderSpec {
+struct HitShape {
   std::string shape = "box";  // box, cylinder, sphere, capsule
   glm::vec3 size{1.0f};       // box
   float radius = 0.5f;
@@ -45,10 +45,10 @@ struct Part {
   float pitch = 0.0f;        // degrees about the node's X, applied before the yaw
   std::string tag;
   bool shown = true;
-  std::optional<MeshSpec> mesh;
-  std::optional<ColliderSpec> collider;
-  std::string prefab;                          // a prefab instance instead of a plain node
-  nlohmann::ordered_json overrides;            // prefab overrides ("Body": [...])
+  std::optional<MeshLook> mesh;
+  std::optional<HitShape> collider;
+  std::string prefab;                // a prefab instance instead of a plain node
+  nlohmann::ordered_json overrides;  // prefab overrides ("Body": [...])
   nlohmann::ordered_json components = nlohmann::ordered_json::array();  // further components
   std::vector<Part> children;
 };

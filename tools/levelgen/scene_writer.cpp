@@ -7,15 +7,18 @@
 #include "levelgen/level_parts.h"
 #include "levelgen/physics_layout.h"
 #include "levelgen/pieces.h"
+#include "levelgen/status_hud.h"
 
 namespace qv::levelgen {
 namespace {
 
 using nlohmann::ordered_json;
 
-ordered_json vec3(const glm::vec3& v) { return roundedVec(&v.x, 3); }
+ordered_json vec3(const glm::vec3& v) {
+  return roundedVec(&v.x, 3);
+}
 
-ordered_json meshComponent(const MeshSpec& m) {
+ordered_json meshComponent(const MeshLook& m) {
   ordered_json c{{"type", "MeshRenderer"}, {"shape", m.shape}, {"size", vec3(m.size)}};
   c["color"] = m.color;
   if (!m.texture.empty()) {
@@ -32,7 +35,7 @@ ordered_json meshComponent(const MeshSpec& m) {
   return c;
 }
 
-ordered_json colliderComponent(const ColliderSpec& s) {
+ordered_json colliderComponent(const HitShape& s) {
   ordered_json c{{"type", "Collider"}, {"shape", s.shape}};
   if (s.shape == "box") {
     c["size"] = vec3(s.size);
@@ -61,7 +64,8 @@ ordered_json vehicleNode(const KitVehicle& v, const std::string& name, bool judg
                                             {"ref_Total", figures + "Total/Value"}}});
   }
   if (!v.paint.empty()) {
-    n["overrides"] = {{"Body", ordered_json::array({{{"type", "MeshRenderer"}, {"color", v.paint}}})}};
+    n["overrides"] = {
+        {"Body", ordered_json::array({{{"type", "MeshRenderer"}, {"color", v.paint}}})}};
   }
   return n;
 }
@@ -69,18 +73,18 @@ ordered_json vehicleNode(const KitVehicle& v, const std::string& name, bool judg
 // The sound controller and the settings and event hubs, as the menu scene has them: the first
 // instance of each lives on, so these matter when a mission is the first scene loaded.
 std::vector<ordered_json> soundNodes() {
-  ordered_json sound{{"name", "Sound"},
-                     {"components",
-                      ordered_json::array(
-                          {{{"type", "AudioSource"}, {"clip", "gameplay_music"}, {"loop", true},
-                            {"volume", 0.8}},
-                           {{"type", "AudioListener"}},
-                           {{"type", "Sound_Controller"},
-                            {"ButtonSound", "click"},
-                            {"ref_whistles", {"whistle1", "whistle2", "whistle3"}},
-                            {"VoiceOvers", {"voice1", "voice2", "voice3"}},
-                            {"gameComplete", "level_complete"},
-                            {"gameFailed", "level_failed"}}})}};
+  ordered_json sound{
+      {"name", "Sound"},
+      {"components",
+       ordered_json::array(
+           {{{"type", "AudioSource"}, {"clip", "gameplay_music"}, {"loop", true}, {"volume", 0.8}},
+            {{"type", "AudioListener"}},
+            {{"type", "Sound_Controller"},
+             {"ButtonSound", "click"},
+             {"ref_whistles", {"whistle1", "whistle2", "whistle3"}},
+             {"VoiceOvers", {"voice1", "voice2", "voice3"}},
+             {"gameComplete", "level_complete"},
+             {"gameFailed", "level_failed"}}})}};
   return {sound,
           {{"name", "Constants"}, {"components", ordered_json::array({{{"type", "Constants"}}})}},
           {{"name", "ActionHandler"},
@@ -117,17 +121,22 @@ ordered_json missionScene(const MissionPlan& plan, const SceneKit& kit) {
   const Palette& palette = paletteFor(plan.area);
   ordered_json nodes = ordered_json::array();
 
-  ordered_json environment{{"name", "Environment"},
-                           {"components", ordered_json::array({{{"type", "Environment"},
-                                                                {"shadowRadius", 45},
-                                                                {"fogStart", 90},
-                                                                {"fogEnd", 320}}})}};
+  ordered_json environment{
+      {"name", "Environment"},
+      {"components",
+       ordered_json::array(
+           {{{"type", "Environment"}, {"shadowRadius", 45}, {"fogStart", 90}, {"fogEnd", 320}}})}};
   nodes.push_back(environment);
 
+  // The ground is a body of its own: the car always touches it, and a touch of the city's
+  // compound body should still be news when the car runs into a wall.
+  Part ground = groundPart(palette.ground, palette.groundTexture);
+  ground.components.push_back({{"type", "StaticBatchRoot"}});
+  nodes.push_back(partNode(ground));
   Part city;
   city.name = "City";
   city.components.push_back({{"type", "StaticBatchRoot"}});
-  city.children.push_back(groundPart(palette.ground, palette.groundTexture));
+  city.components.push_back(staticCompound());
   for (Part& p : buildPieces(plan.backdrop, plan.area, "")) city.children.push_back(std::move(p));
   nodes.push_back(partNode(city));
 
@@ -150,25 +159,27 @@ ordered_json missionScene(const MissionPlan& plan, const SceneKit& kit) {
     nodes.push_back(vehicles);
   }
 
-  nodes.push_back({{"name", "ChaseCamera"},
-                   {"components", ordered_json::array({{{"type", "ChaseCamera"}}, {{"type", "Camera"}}})}});
+  nodes.push_back(
+      {{"name", "ChaseCamera"},
+       {"components", ordered_json::array({{{"type", "ChaseCamera"}}, {{"type", "Camera"}}})}});
   if (!kit.hud.empty()) {
     for (ordered_json& n : soundNodes()) nodes.push_back(std::move(n));
-    nodes.push_back({{"prefab", kit.hud},
-                     {"name", "HUD"},
-                     {"components", ordered_json::array({{{"type", "GamePlayCanvasPanel"},
-                                                          {"Levels", levelPaths},
-                                                          {"ref_Total_Vechicle", vehiclePaths}}})}});
+    nodes.push_back(
+        {{"prefab", kit.hud},
+         {"name", "HUD"},
+         {"components", ordered_json::array({{{"type", "GamePlayCanvasPanel"},
+                                              {"Levels", levelPaths},
+                                              {"ref_Total_Vechicle", vehiclePaths}}})}});
   }
-  if (plan.statusHud && !kit.statusHud.empty()) {
-    nodes.push_back({{"prefab", kit.statusHud}, {"name", "StatusHud"}});
-  }
+  if (plan.statusHud && !kit.hud.empty()) nodes.push_back(statusHudNode());
   return {{"comment", fmt::format("Mission {} ({}), written by qv_levelgen from "
                                   "assets/levels/mission{}.json: change the plan, not this file.",
                                   plan.mission, plan.area, plan.mission)},
           {"nodes", nodes}};
 }
 
-std::string sceneText(const ordered_json& scene) { return compactText(scene) + "\n"; }
+std::string sceneText(const ordered_json& scene) {
+  return compactText(scene) + "\n";
+}
 
 }  // namespace qv::levelgen

@@ -23,8 +23,6 @@ struct SceneKit {
   std::string hud;                   // the gameplay HUD prefab (GamePlayCanvasPanel on its root)
   std::vector<KitVehicle> vehicles;  // the player's vehicles, in the garage's order
   std::string arrow;                 // the guide arrow over the bay
-  std::string statusHud;             // the status HUD prefab (UIController)
-  std::string animal;                // the chasing animal's prefab
 };
 
 // The scene as JSON nodes.
