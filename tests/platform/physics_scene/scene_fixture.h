@@ -18,6 +18,7 @@
 #include "platform/scene/scene_instantiate.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
+#include "support/scene_text.h"
 
 namespace qv::physics::testing {
 
@@ -54,26 +55,11 @@ class SceneTest : public ::testing::Test {
   }
 
   // Loads a scene from JSON text; throws with the loader's first message when it has errors.
-  void load(const std::string& json) {
-    const auto blueprint = scene::parseSceneBlueprint(std::filesystem::temp_directory_path(),
-                                                      "scenes/Test.json", json, "Test");
-    auto scene = scene::instantiateScene(blueprint, registry, nullptr, &world);
-    std::vector<std::string> errors = blueprint.errors;
-    errors.insert(errors.end(), scene.errors.begin(), scene.errors.end());
-    if (!errors.empty()) throw std::runtime_error(errors.front());
-    world.adoptScene(std::move(scene.roots));
-  }
-
-  scene::Node& node(const std::string& path) {
-    scene::Node* n = world.find(path);
-    if (!n) throw std::runtime_error("no node at " + path);
-    return *n;
-  }
+  void load(const std::string& json) { qv::testing::loadSceneText(world, registry, json); }
+  scene::Node& node(const std::string& path) { return qv::testing::nodeAt(world, path); }
   template <class T>
   T& component(const std::string& path) {
-    T* c = node(path).getComponent<T>();
-    if (!c) throw std::runtime_error("no such component on " + path);
-    return *c;
+    return qv::testing::componentAt<T>(world, path);
   }
 
   // Frames of exactly one fixed tick each.
