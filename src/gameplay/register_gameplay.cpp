@@ -7,6 +7,7 @@
 #include "gameplay/level_meta_handler.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay/result_panels.h"
+#include "gameplay/scene_events.h"
 #include "gameplay/ui_controller.h"
 #include "platform/scene/type_registry.h"
 
@@ -29,6 +30,9 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   ArrowControl::registerType(registry);
   Animal_Enemy_Handler::registerType(registry);
   DrivingControls::registerType(registry);
+  SceneTrigger::registerType(registry);
+  PlayerContactEvents::registerType(registry);
+  ShownEvents::registerType(registry);
 }
 
 }  // namespace quorvale

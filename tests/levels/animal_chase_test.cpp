@@ -1,11 +1,17 @@
-// The stray dog of the downtown lot: standing still until its flag is set, then running over
-// the real navigation mesh to its destination node.
+// The stray dog of each mission's level 18: standing still until its flag is set, then running
+// over the real navigation mesh to its destination node; the car driving into the zone by the
+// lot sets the flag.
 
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
+#include <variant>
+
 #include "gameplay/guides.h"
+#include "level_table.h"
+#include "levelgen/mission_files.h"
+#include "levelgen/plan_reader.h"
 #include "mission_drive.h"
 #include "platform/scene/node.h"
 #include "platform/scene/world.h"
@@ -41,6 +47,35 @@ TEST(AnimalChase, WaitsUntilWokenThenRunsToItsDestination) {
   EXPECT_LT(flatDistance(dog->position(), destination->position()), 1.0f)
       << "from " << before << " m away";
 }
+
+class AnimalWakes : public ::testing::TestWithParam<int> {};
+
+TEST_P(AnimalWakes, WhenTheCarDrivesIntoItsZone) {
+  const int mission = GetParam();
+  auto read = levelgen::readPlanFile(levelgen::planPath(QV_SOURCE_DIR "/assets", mission));
+  auto* plan = std::get_if<levelgen::MissionPlan>(&read);
+  ASSERT_NE(plan, nullptr);
+  const levelgen::LevelPlan& level = plan->levels.at(kLevel - 1);
+  ASSERT_TRUE(level.animal.has_value());
+
+  MissionSession session(mission, kLevel);
+  ASSERT_TRUE(session.error().empty()) << session.error();
+  const std::string path = "/Levels/Level" + std::to_string(kLevel);
+  scene::Node* dog = session.world().find(path + "/Animal");
+  scene::Node* destination = session.world().find(path + "/AnimalDestination");
+  ASSERT_TRUE(dog && destination);
+  const glm::vec3 home = dog->position();
+  const DriveOutcome o =
+      driveLoadedLevel(session.world(), session.services(), level, kCountdownSeconds[kLevel - 1],
+                       [&session] { session.frame(); });
+  ASSERT_TRUE(o.error.empty()) << o.error;
+  EXPECT_TRUE(o.completePanel);
+  EXPECT_TRUE(dog->getComponent<quorvale::Animal_Enemy_Handler>()->isEnemy_Near_to_Player);
+  EXPECT_GT(flatDistance(dog->position(), home), 2.0f) << "the dog ran";
+  EXPECT_LT(flatDistance(dog->position(), destination->position()), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMission, AnimalWakes, ::testing::Values(1, 2, 3));
 
 }  // namespace
 }  // namespace qv::levels

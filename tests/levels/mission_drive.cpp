@@ -17,6 +17,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
+#include "platform/ui/image.h"
 #include "platform/vehicle/pad_button.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "route_follower.h"
@@ -181,6 +182,9 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
   out.hurdleHits = quorvale::PlayeScore_Handler::count;
   out.coinsAfter = services.prefs().getInt("MyGold", 0);
   out.routeDone = driver.finished();
+  if (scene::Node* bar = world.find("/StatusHud/Health/Track/Fill")) {
+    if (auto* image = bar->getComponent<ui::Image>()) out.health = image->fillAmount();
+  }
   return out;
 }
 

@@ -28,6 +28,7 @@ struct DriveOutcome {
   int coinsBefore = 0;
   int coinsAfter = 0;
   bool routeDone = false;
+  float health = 1.0f;  // the status HUD's health bar at the end, where the scene has one
   std::string error;  // set when the scene could not be played at all
 };
 

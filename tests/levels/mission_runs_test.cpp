@@ -59,11 +59,13 @@ TEST_P(MissionRuns, AutopilotParksInTime) {
   ASSERT_TRUE(o.error.empty()) << o.error;
   RecordProperty("parked_at", fmt::format("{:.2f}", o.parkedAt));
   RecordProperty("hurdle_hits", o.hurdleHits);
+  RecordProperty("health", fmt::format("{:.2f}", o.health));
   EXPECT_TRUE(o.completePanel) << "no level-complete panel; route finished: " << o.routeDone;
   EXPECT_FALSE(o.failedPanel);
   EXPECT_GT(o.parkedAt, 0.0f);
   EXPECT_LT(o.parkedAt, countdown);
   EXPECT_LT(o.hurdleHits, 4);
+  EXPECT_GT(o.health, 0.6f) << "a careful drive does not wreck the car";
   EXPECT_EQ(o.coinsAfter - o.coinsBefore, kReward[static_cast<std::size_t>(run.level - 1)]);
 }
 

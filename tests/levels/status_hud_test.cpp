@@ -1,10 +1,14 @@
-// The harbour mission's status HUD, wired in the scene: the repair kit refills a damaged health
-// bar and counts down, the hint goes away when tapped, and the back key pauses the level on
-// the gameplay HUD's own pause panel.
+// The harbour mission's status HUD, wired in the scene: hard impacts of the car drain the health
+// bar and a wrecked car fails the level, the repair kit refills a damaged health bar and counts
+// down, the hint goes away when tapped, and the back key pauses the level on the gameplay HUD's
+// own pause panel.
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "app/game_services.h"
+#include "core/game_controller.h"
 #include "gameplay/ui_controller.h"
 #include "mission_drive.h"
 #include "platform/scene/node.h"
@@ -50,6 +54,34 @@ TEST_F(StatusHud, RepairKitRefillsTheHealthBarOnce) {
   tap("/StatusHud/Kit");
   for (int i = 0; i < 10; ++i) session.frame();
   EXPECT_NEAR(bar->fillAmount(), 0.65f, 1e-4f) << "no kits left";
+}
+
+TEST_F(StatusHud, HardImpactsWreckTheCarAndFailTheLevel) {
+  ASSERT_TRUE(session.error().empty()) << session.error();
+  for (int i = 0; i < 3; ++i) session.frame();
+  const int vehicle = quorvale::Game_Controller::Instance().selected_vechicle;
+  scene::Node& car = node(fmt::format("/Vehicles/Vehicle{}", vehicle));
+  auto* bar = node("/StatusHud/Health/Track/Fill").getComponent<ui::Image>();
+  ASSERT_NE(bar, nullptr);
+  auto crash = [&](float speed) {
+    scene::Contact c;
+    c.other = &node("/City");
+    c.impactSpeed = speed;
+    session.world().sendCollisionEnter(car, c);
+  };
+  crash(1.0f);
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f) << "a touch does no damage";
+  crash(9.0f);
+  EXPECT_LT(bar->fillAmount(), 0.5f);
+  EXPECT_GT(bar->fillAmount(), 0.0f);
+  crash(9.0f);
+  EXPECT_EQ(bar->fillAmount(), 0.0f);
+  for (int i = 0; i < 15; ++i) session.frame();  // the status HUD reports 0.24 s later
+  EXPECT_TRUE(node("/StatusHud/Wrecked").shownInHierarchy());
+  EXPECT_FALSE(node("/HUD/Failed").shownInHierarchy());
+  for (int i = 0; i < 65; ++i) session.frame();  // the level's failed panel 1.2 s after that
+  EXPECT_TRUE(node("/HUD/Failed").shownInHierarchy());
+  EXPECT_FALSE(node("/HUD/Complete").shownInHierarchy());
 }
 
 TEST_F(StatusHud, HintHidesWhenTapped) {

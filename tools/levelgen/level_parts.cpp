@@ -67,6 +67,13 @@ void animalParts(std::vector<Part>& out, const Animal& a, bool withGameplay) {
   t.center = {0.0f, 1.0f, 0.0f};
   t.trigger = true;
   zone.collider = t;
+  if (withGameplay) {
+    const nlohmann::ordered_json wake{
+        {"target", "../Animal"}, {"call", "Animal_Enemy_Handler.SetEnemyNear"}, {"arg", true}};
+    zone.components.push_back({{"type", "SceneTrigger"},
+                               {"once", true},
+                               {"onEnter", nlohmann::ordered_json::array({wake})}});
+  }
   out.push_back(std::move(zone));
 }
 

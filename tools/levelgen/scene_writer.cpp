@@ -49,9 +49,21 @@ ordered_json colliderComponent(const HitShape& s) {
   return c;
 }
 
+// The scene events the car passes on: zones it drives into and, with the status HUD, the
+// damage of hard impacts.
+ordered_json contactEvents(bool statusHud) {
+  ordered_json events{{"type", "PlayerContactEvents"}};
+  if (statusHud) {
+    events["onHardImpact"] = ordered_json::array(
+        {{{"target", "/StatusHud"}, {"call", "UIController.damage_HealthBAR"}}});
+  }
+  return events;
+}
+
 // A player vehicle, hidden until the HUD shows the chosen one, with the parking judge wired to
 // the HUD's bars and the level-complete panel's figures.
-ordered_json vehicleNode(const KitVehicle& v, const std::string& name, bool judged) {
+ordered_json vehicleNode(const KitVehicle& v, const std::string& name, bool judged,
+                         bool statusHud) {
   ordered_json n{{"prefab", v.prefab}, {"name", name}, {"shown", false}};
   if (judged) {
     const std::string figures = "/HUD/Complete/Panel/Figures/";
@@ -61,7 +73,8 @@ ordered_json vehicleNode(const KitVehicle& v, const std::string& name, bool judg
                                             {"ref_Time", figures + "Time/Value"},
                                             {"ref_Reward_hit", figures + "RewardHit/Value"},
                                             {"ref_Bonous", figures + "Bonus/Value"},
-                                            {"ref_Total", figures + "Total/Value"}}});
+                                            {"ref_Total", figures + "Total/Value"}},
+                                           contactEvents(statusHud)});
   }
   if (!v.paint.empty()) {
     n["overrides"] = {
@@ -153,7 +166,8 @@ ordered_json missionScene(const MissionPlan& plan, const SceneKit& kit) {
     ordered_json vehicles{{"name", "Vehicles"}, {"children", ordered_json::array()}};
     for (std::size_t i = 0; i < kit.vehicles.size(); ++i) {
       const std::string name = fmt::format("Vehicle{}", i);
-      vehicles["children"].push_back(vehicleNode(kit.vehicles[i], name, !kit.hud.empty()));
+      vehicles["children"].push_back(
+          vehicleNode(kit.vehicles[i], name, !kit.hud.empty(), plan.statusHud && !kit.hud.empty()));
       vehiclePaths.push_back("/Vehicles/" + name);
     }
     nodes.push_back(vehicles);
@@ -164,6 +178,8 @@ ordered_json missionScene(const MissionPlan& plan, const SceneKit& kit) {
        {"components", ordered_json::array({{{"type", "ChaseCamera"}}, {{"type", "Camera"}}})}});
   if (!kit.hud.empty()) {
     for (ordered_json& n : soundNodes()) nodes.push_back(std::move(n));
+    // Drawn under the HUD, so that the HUD's panels and their blockers cover it.
+    if (plan.statusHud) nodes.push_back(statusHudNode());
     nodes.push_back(
         {{"prefab", kit.hud},
          {"name", "HUD"},
@@ -171,7 +187,6 @@ ordered_json missionScene(const MissionPlan& plan, const SceneKit& kit) {
                                               {"Levels", levelPaths},
                                               {"ref_Total_Vechicle", vehiclePaths}}})}});
   }
-  if (plan.statusHud && !kit.hud.empty()) nodes.push_back(statusHudNode());
   return {{"comment", fmt::format("Mission {} ({}), written by qv_levelgen from "
                                   "assets/levels/mission{}.json: change the plan, not this file.",
                                   plan.mission, plan.area, plan.mission)},

@@ -22,6 +22,11 @@ ordered_json label(const char* text, int size, const char* colour) {
           {"wrap", false},    {"shadow", {{"color", "#00000090"}, {"offset", {3, 3}}}}};
 }
 
+ordered_json centred(ordered_json label) {
+  label["alignment"] = "center";
+  return label;
+}
+
 ordered_json call(const char* operation, const char* arg = nullptr) {
   ordered_json c{{"target", "/StatusHud"}, {"call", operation}};
   if (arg != nullptr) c["arg"] = arg;
@@ -94,18 +99,40 @@ ordered_json statusHudNode() {
            {{{"name", "Text"},
              {"components", ordered_json::array(
                                 {fill(), label("  REPAIR KIT: TAP TO MEND", 22, "#ffffff")})}}})}};
+  // A wrecked car is a failed level: the banner passes the report on to the level's own flow,
+  // which shows its level-failed panel and freezes the game.
+  ordered_json wrecked{
+      {"name", "Wrecked"},
+      {"shown", false},
+      {"components",
+       ordered_json::array(
+           {{{"type", "RectTransform"},
+             {"anchorMin", {0.5, 0.5}},
+             {"anchorMax", {0.5, 0.5}},
+             {"pivot", {0.5, 0.5}},
+             {"position", {0, 220}},
+             {"size", {760, 120}}},
+            {{"type", "Image"}, {"sprite", "pill_dark"}, {"raycastTarget", false}},
+            {{"type", "ShownEvents"},
+             {"onShown", ordered_json::array({{{"target", "/HUD"},
+                                               {"call", "GamePlayCanvasPanel.GameFailed"}}})}}})},
+      {"children",
+       ordered_json::array(
+           {{{"name", "Text"},
+             {"components",
+              ordered_json::array({fill(), centred(label("VEHICLE WRECKED", 56, "#ff5a4a"))})}}})}};
   return {{"name", "StatusHud"},
-          {"components", ordered_json::array({{{"type", "Canvas"}},
-                                              {{"type", "UIController"},
-                                               {"Remaining_Time", "/HUD/TopBar/TimeBar/Seconds"},
-                                               {"ref_skip", "Hint"},
-                                               {"ref_LoadingScreen", "/HUD/Loading"},
-                                               {"ref_gameStatusPanel",
-                                                {"/HUD/Pause", "/HUD/Complete", "/HUD/Failed"}},
-                                               {"ref_HealthBar", "Health/Track/Fill"},
-                                               {"ref_availble_HealthTEXT", "Kit/Count"},
-                                               {"ref_basicUI", {"Health", "Kit"}}}})},
-          {"children", ordered_json::array({health, kit, hint})}};
+          {"components", ordered_json::array(
+                             {{{"type", "Canvas"}},
+                              {{"type", "UIController"},
+                               {"Remaining_Time", "/HUD/TopBar/TimeBar/Seconds"},
+                               {"ref_skip", "Hint"},
+                               {"ref_LoadingScreen", "/HUD/Loading"},
+                               {"ref_gameStatusPanel", {"/HUD/Pause", "/HUD/Complete", "Wrecked"}},
+                               {"ref_HealthBar", "Health/Track/Fill"},
+                               {"ref_availble_HealthTEXT", "Kit/Count"},
+                               {"ref_basicUI", {"Health", "Kit"}}}})},
+          {"children", ordered_json::array({health, kit, hint, wrecked})}};
 }
 
 }  // namespace qv::levelgen
