@@ -51,7 +51,8 @@ class StaticBatchRoot : public scene::Component {};
 
 class Camera : public scene::Component {
  public:
-  float fieldOfView = 55.0f;  // vertical, degrees
+  float fieldOfView = 55.0f;               // vertical, degrees
+  float minHorizontalFieldOfView = 62.0f;  // degrees; tall windows widen the view to keep it
   float nearPlane = 0.1f;
   float farPlane = 400.0f;
   int priority = 0;  // the shown camera with the highest priority is used

@@ -94,6 +94,7 @@ void registerRenderComponents(scene::TypeRegistry& registry) {
   registry.add<StaticBatchRoot>("StaticBatchRoot");
   registry.add<Camera>("Camera")
       .field("fieldOfView", &Camera::fieldOfView)
+      .field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView)
       .field("near", &Camera::nearPlane)
       .field("far", &Camera::farPlane)
       .field("priority", &Camera::priority);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/field_of_view.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/node.h"
 #include "platform/scene/world.h"
@@ -193,7 +194,8 @@ void RenderSystem::render() {
     const glm::vec3 eye = n.position();
     const glm::quat rot = n.rotation();
     view_ = glm::lookAt(eye, eye + rot * glm::vec3(0, 0, 1), rot * glm::vec3(0, 1, 0));
-    projection_ = glm::perspective(glm::radians(cam->fieldOfView), aspect, cam->nearPlane,
+    const float fov = verticalFieldOfView(cam->fieldOfView, cam->minHorizontalFieldOfView, aspect);
+    projection_ = glm::perspective(glm::radians(fov), aspect, cam->nearPlane,
                                    std::max(cam->farPlane, cam->nearPlane + 1.0f));
   } else {
     view_ = glm::lookAt(glm::vec3(0, 10, -20), glm::vec3(0), glm::vec3(0, 1, 0));
