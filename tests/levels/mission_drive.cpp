@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <string_view>
 
 #include "app/game_app.h"
 #include "app/game_services.h"
@@ -57,6 +59,25 @@ struct PadKey {
   }
 };
 
+// QV_LEVEL_VEHICLE=I drives garage vehicle I (from 0, in the garage's order) instead of vehicle
+// 0, for trying every level with each car. Empty error when the variable is unset or an index.
+struct VehicleChoice {
+  int index = 0;
+  std::string error;
+};
+
+VehicleChoice vehicleToDrive() {
+  const char* text = std::getenv("QV_LEVEL_VEHICLE");
+  if (text == nullptr || *text == '\0') return {};
+  const std::string_view view(text);
+  int index = -1;
+  const auto [end, ec] = std::from_chars(view.data(), view.data() + view.size(), index);
+  if (ec != std::errc() || end != view.data() + view.size() || index < 0) {
+    return {0, fmt::format("QV_LEVEL_VEHICLE is \"{}\", not a vehicle index from 0", view)};
+  }
+  return {index, ""};
+}
+
 CarState stateOf(const vehicle::VehicleController& car, const scene::Node& node) {
   const glm::vec3 p = node.position();
   const glm::vec3 f = node.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
@@ -94,7 +115,12 @@ MissionSession::MissionSession(int mission, int level, bool pictures)
   auto& controller = quorvale::Game_Controller::Instance();
   controller.selected_Mission = mission;
   controller.selected_Level = level;
-  controller.selected_vechicle = 0;
+  const VehicleChoice choice = vehicleToDrive();
+  if (!choice.error.empty()) {
+    error_ = choice.error;
+    return;
+  }
+  controller.selected_vechicle = choice.index;
   const auto errors = world_->scenes().loadNow(fmt::format("Mission{}", mission));
   if (!errors.empty()) error_ = errors.front();
 }

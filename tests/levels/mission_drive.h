@@ -29,12 +29,13 @@ struct DriveOutcome {
   int coinsAfter = 0;
   bool routeDone = false;
   float health = 1.0f;  // the status HUD's health bar at the end, where the scene has one
-  std::string error;  // set when the scene could not be played at all
+  std::string error;    // set when the scene could not be played at all
 };
 
 // The game process around one mission scene: services, world and the scene loaded for a level
-// and vehicle 0, as the selection screens leave them. Process-wide state is cleared before
-// and after, so sessions in one test binary do not see each other.
+// and vehicle 0 (or the one QV_LEVEL_VEHICLE names), as the selection screens leave them.
+// Process-wide state is cleared before and after, so sessions in one test binary do not see each
+// other.
 class MissionSession {
  public:
   MissionSession(int mission, int level, bool pictures = false);
@@ -58,8 +59,8 @@ class MissionSession {
   std::string error_;
 };
 
-// Plays `level` of mission `mission` (1-based) with vehicle 0 for at most `seconds` of game
-// time; stops early once the outcome panel is shown.
+// Plays `level` of mission `mission` (1-based) with the session's vehicle for at most `seconds` of
+// game time; stops early once the outcome panel is shown.
 DriveOutcome driveMissionLevel(int mission, const levelgen::LevelPlan& level, float seconds);
 
 // The same in a world whose mission scene is already loaded (a play-through that came through
