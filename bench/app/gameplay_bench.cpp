@@ -1,0 +1,308 @@
+// A mission scene as the player meets it, through the game's own services: Mission1 with a level
+// set up and the player's car placed (as `quorvale --scene Mission1 --level 18 --vehicle 0`).
+//   - frames while the car shuttles forward and back on the pad keys, headless (logic,
+//     physics, UI, audio, no GL) and drawn at 1280x720 with software GL;
+//   - the background load from the main menu: menu frames go on while the mission is read on
+//     the other thread, then it is swapped in; wall time until the mission ran its first frame,
+//     and the longest frame on the way.
+// Run pinned to two cores as well: taskset -c 0,1 build/bench/bench_gameplay
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/asset_paths.h"
+#include "app/game_app.h"
+#include "app/game_services.h"
+#include "core/game_controller.h"
+#include "core/process_statics.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/type_registry.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace {
+
+using namespace qv;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kMission = "Mission1";
+constexpr const char* kMenu = "Main_MenuS";
+// Level 18 has the most kinds of things in it: hurdles, bay triggers and an animal with a
+// navigation agent (a kinematic body).
+constexpr int kLevel = 18;
+constexpr int kVehicle = 0;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// 1200 frames are 20 s of game time, inside level 18's 30 s countdown: the level never ends
+// (and freezes the game) while frames are measured.
+constexpr int kDriveFrames = 1200;
+
+double millisSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The game process around one world, as GameApp builds it, with a data folder of its own.
+// Process-wide state is cleared around it, so benchmark runs do not see each other.
+class Game {
+ public:
+  Game(bool pictures, int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    quorvale::resetProcessStatics();
+    dir_ =
+        std::filesystem::temp_directory_path() / ("qv_bench_gameplay_" + std::to_string(getpid()));
+    app::Options options;
+    options.headless = true;
+    options.dataDir = (dir_ / "data").string();
+    options.width = width;
+    options.height = height;
+    if (pictures) options.screenshot = (dir_ / "unused.png").string();
+    const app::AssetPaths paths = app::findAssetPaths("", QV_BUILD_DIR "/quorvale");
+    app::registerAllComponents(registry_);
+    world_ = std::make_unique<scene::World>(&registry_);
+    services_ = std::make_unique<app::GameServices>(options, paths, *world_);
+    world_->scenes().setAssetRoot(paths.scenes);
+    // Left waiting off: the player's game never waits for a background read.
+    world_->scenes().setWaitForBackgroundReads(false);
+    if (const auto errors = world_->scenes().readSceneList(); !errors.empty()) {
+      error_ = errors.front();
+    }
+  }
+  ~Game() {
+    world_->destroyAllNodes();
+    services_.reset();
+    world_.reset();
+    quorvale::resetProcessStatics();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  [[nodiscard]] const std::string& error() const { return error_; }
+  [[nodiscard]] scene::World& world() { return *world_; }
+  [[nodiscard]] app::GameServices& services() { return *services_; }
+
+  // What the level selection and the garage leave behind before a mission loads.
+  static void choose(int level, int vehicle) {
+    auto& controller = quorvale::Game_Controller::Instance();
+    controller.selected_Mission = 1;
+    controller.selected_Level = level;
+    controller.selected_vechicle = vehicle;
+  }
+
+  std::string loadNow(const std::string& scene) {
+    const auto errors = world_->scenes().loadNow(scene);
+    return errors.empty() ? std::string() : errors.front();
+  }
+
+  // One frame as the game loop runs it. A drawn frame ends when its picture is finished, as on
+  // a desktop where llvmpipe's swap copies the picture to the window; the offscreen buffer's
+  // swap does not wait for the drawing threads, and a frame would be billed for earlier ones.
+  void frame(float seconds) {
+    services_->beginFrame();
+    world_->frame(seconds);
+    services_->endFrame(seconds);
+    if (render::Window* window = services_->window()) {
+      window->swapBuffers();
+      glFinish();
+    }
+  }
+
+ private:
+  std::filesystem::path dir_;
+  scene::TypeRegistry registry_;
+  std::unique_ptr<scene::World> world_;
+  std::unique_ptr<app::GameServices> services_;
+  std::string error_;
+};
+
+// The player's thumb on the pad keys: gas for 1.5 s, let go, brake (which backs the car up
+// once it stands) for 1.5 s, let go; the car shuttles back and forth and physics has work.
+class PedalCycle {
+ public:
+  explicit PedalCycle(app::GameServices& services) : services_(services) {}
+  ~PedalCycle() {
+    hold(gas_, "Up", false);
+    hold(brake_, "Down", false);
+  }
+  PedalCycle(const PedalCycle&) = delete;
+  PedalCycle& operator=(const PedalCycle&) = delete;
+
+  void step(int frame) {
+    const int phase = frame % 240;
+    hold(gas_, "Up", phase < 90);
+    hold(brake_, "Down", phase >= 120 && phase < 210);
+  }
+
+ private:
+  void hold(bool& held, const char* key, bool down) {
+    if (held == down) return;
+    services_.scriptKey(key, down);
+    held = down;
+  }
+
+  app::GameServices& services_;
+  bool gas_ = false;
+  bool brake_ = false;
+};
+
+std::string startMission(Game& game) {
+  if (!game.error().empty()) return game.error();
+  Game::choose(kLevel, kVehicle);
+  return game.loadNow(kMission);
+}
+
+// After the mission's first frame: the chosen level is the one shown.
+bool levelShown(Game& game) {
+  const scene::Node* level = game.world().find("/Levels/Level" + std::to_string(kLevel));
+  return level && level->shownInHierarchy();
+}
+
+vehicle::VehicleController* playerCar(Game& game) {
+  scene::Node* node = game.world().find("/Vehicles/Vehicle" + std::to_string(kVehicle));
+  return node ? node->getComponent<vehicle::VehicleController>() : nullptr;
+}
+
+bool levelEnded(Game& game) {
+  const scene::Node* failed = game.world().find("/HUD/Failed");
+  const scene::Node* complete = game.world().find("/HUD/Complete");
+  return (failed && failed->shownInHierarchy()) || (complete && complete->shownInHierarchy());
+}
+
+void runMissionFrames(benchmark::State& state, bool pictures) {
+  Game game(pictures, 1280, 720);
+  if (const std::string e = startMission(game); !e.empty()) {
+    state.SkipWithError(e.c_str());
+    return;
+  }
+  vehicle::VehicleController* car = playerCar(game);
+  if (!car) {
+    state.SkipWithError("the mission has no player car");
+    return;
+  }
+  for (int i = 0; i < 5; ++i) game.frame(kFrameSeconds);  // level set up, batches built
+  if (!levelShown(game)) {
+    state.SkipWithError("the chosen level was not set up");
+    return;
+  }
+  PedalCycle pedals(game.services());
+  float topKmh = 0.0f;
+  int frame = 0;
+  for (auto _ : state) {
+    pedals.step(frame++);
+    game.frame(kFrameSeconds);
+    topKmh = std::max(topKmh, std::abs(car->speedKmh()));
+  }
+  if (levelEnded(game)) state.SkipWithError("the level ended while frames were measured");
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["top_kmh"] = topKmh;
+}
+
+struct LoadTiming {
+  double loadMs = 0.0;
+  double readMs = 0.0;  // until the other thread had read the file
+  double longestFrameMs = 0.0;
+  double firstMissionFrameMs = 0.0;  // the frame after the swap: the level's own setting up
+  int frames = 0;
+  std::string error;
+};
+
+// Frames go on with the time they really took, as in the windowed loop, from the request until
+// the mission has run its first frame (level set up, car placed, first picture drawn).
+LoadTiming timeBackgroundLoad(Game& game) {
+  LoadTiming out;
+  const Clock::time_point start = Clock::now();
+  const auto job = game.world().scenes().loadInBackground(kMission);
+  float dt = kFrameSeconds;
+  bool live = false;
+  while (!live) {
+    live = job->done();  // the frame after the swap is the mission's first
+    const Clock::time_point frameStart = Clock::now();
+    game.frame(dt);
+    const double ms = millisSince(frameStart);
+    out.longestFrameMs = std::max(out.longestFrameMs, ms);
+    if (live) out.firstMissionFrameMs = ms;
+    dt = static_cast<float>(ms / 1000.0);
+    ++out.frames;
+    if (out.readMs == 0.0 && job->progress() > 0.0f) out.readMs = millisSince(start);
+  }
+  out.loadMs = millisSince(start);
+  if (job->failed() || game.world().scenes().activeSceneName() != kMission || !levelShown(game)) {
+    out.error = "the mission scene did not load in the background";
+  }
+  return out;
+}
+
+void runBackgroundLoad(benchmark::State& state, bool pictures) {
+  Game game(pictures, 1280, 720);
+  if (!game.error().empty()) {
+    state.SkipWithError(game.error().c_str());
+    return;
+  }
+  Game::choose(kLevel, kVehicle);
+  double loadMs = 0.0;
+  double readMs = 0.0;
+  double longestMs = 0.0;
+  double firstFrameMs = 0.0;
+  int frames = 0;
+  for (auto _ : state) {
+    if (const std::string e = game.loadNow(kMenu); !e.empty()) {
+      state.SkipWithError(e.c_str());
+      return;
+    }
+    for (int i = 0; i < 30; ++i) game.frame(kFrameSeconds);  // the menu is up and drawn
+    const LoadTiming t = timeBackgroundLoad(game);
+    if (!t.error.empty()) {
+      state.SkipWithError(t.error.c_str());
+      return;
+    }
+    state.SetIterationTime(t.loadMs / 1000.0);
+    loadMs += t.loadMs;
+    readMs += t.readMs;
+    longestMs = std::max(longestMs, t.longestFrameMs);
+    firstFrameMs += t.firstMissionFrameMs;
+    frames += t.frames;
+  }
+  using C = benchmark::Counter;
+  state.counters["load_ms"] = C(loadMs, C::kAvgIterations);
+  state.counters["read_ms"] = C(readMs, C::kAvgIterations);
+  state.counters["longest_frame_ms"] = longestMs;  // the worst over all loads
+  state.counters["first_mission_frame_ms"] = C(firstFrameMs, C::kAvgIterations);
+  state.counters["frames_during_load"] = C(static_cast<double>(frames), C::kAvgIterations);
+}
+
+void GameplayHeadless(benchmark::State& s) {
+  runMissionFrames(s, false);
+}
+void GameplayRendered1280x720(benchmark::State& s) {
+  runMissionFrames(s, true);
+}
+void LoadMissionHeadless(benchmark::State& s) {
+  runBackgroundLoad(s, false);
+}
+void LoadMissionRendered1280x720(benchmark::State& s) {
+  runBackgroundLoad(s, true);
+}
+
+BENCHMARK(GameplayHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kDriveFrames);
+BENCHMARK(GameplayRendered1280x720)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kDriveFrames);
+BENCHMARK(LoadMissionHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(LoadMissionRendered1280x720)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+}  // namespace
