@@ -8,6 +8,7 @@
 #include "gameplay/playe_score_handler.h"
 #include "gameplay/result_panels.h"
 #include "gameplay/scene_events.h"
+#include "gameplay/traffic_car.h"
 #include "gameplay/ui_controller.h"
 #include "platform/scene/type_registry.h"
 
@@ -30,6 +31,7 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   ArrowControl::registerType(registry);
   Animal_Enemy_Handler::registerType(registry);
   DrivingControls::registerType(registry);
+  TrafficCar::registerType(registry);
   SceneTrigger::registerType(registry);
   PlayerContactEvents::registerType(registry);
   ShownEvents::registerType(registry);

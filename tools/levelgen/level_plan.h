@@ -32,6 +32,11 @@ struct Piece {
   int count = 0;        // lots and rows: how many
   std::string pattern;  // city grids: block letters; car rows: one letter a bay
   int seed = 0;         // varies heights and paints
+  // Traffic: the path runs from `at` through `via` to `to`, then back to `at` (round, with
+  // `loop`, or backing down the same way without), at `kmh`.
+  std::vector<glm::vec2> via;
+  float kmh = 0.0f;  // zero takes the kind's default
+  bool loop = false;
 };
 
 // The painted bay; the "Park" trigger inside it is a little smaller so that a car touching it

@@ -29,7 +29,7 @@ const PieceKind* findPieceKind(std::string_view name) {
 
 std::string_view pieceKindNames() {
   return "cityGrid, building, wall, cone, coneRow, barrier, parkedCar, carRow, tree, lamp, "
-         "bench, crates, container, stall, island, crane, paint, bollard, planter";
+         "bench, crates, container, stall, island, crane, paint, traffic, bollard, planter";
 }
 
 }  // namespace qv::levelgen

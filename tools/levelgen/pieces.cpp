@@ -2,6 +2,7 @@
 
 #include "levelgen/city_layout.h"
 #include "levelgen/props.h"
+#include "levelgen/traffic.h"
 
 namespace qv::levelgen {
 namespace {
@@ -50,6 +51,9 @@ class PieceBuilder {
       // The paint depends on the running count, so it is picked before the name takes one.
       const std::string paint = paintOf(p);
       out_.push_back(parkedCarProp(name("Car"), at, p.heading, paint));
+    } else if (k == "traffic") {
+      const std::string paint = paintOf(p);
+      out_.push_back(trafficProp(name("Traffic"), p, area_, paint));
     } else if (k == "carRow") {
       carRow(p);
     } else if (k == "tree") {

@@ -1,5 +1,6 @@
 #pragma once
-// Turns plan pieces into parts: the city grid, buildings, walls, hurdles, parked cars, props.
+// Turns plan pieces into parts: the city grid, buildings, walls, hurdles, parked cars, the
+// traffic, props.
 
 #include <string>
 #include <vector>

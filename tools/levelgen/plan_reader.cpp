@@ -142,7 +142,34 @@ class Reader {
     integer(obj, at, "seed", p.seed);
     text(obj, at, "pattern", p.pattern);
     if (kind && kind->needsPattern && p.pattern.empty()) error(at, "\"pattern\" is missing");
+    if (number(obj, at, "kmh", p.kmh) && (p.kmh <= 0.0f || p.kmh > 60.0f)) {
+      error(at + "/kmh", "must lie in (0, 60]");
+    }
+    flag(obj, at, "loop", p.loop);
+    p.via = points(obj, at, "via");
+    if (p.loop && p.via.empty()) error(at, "a loop needs at least one \"via\" point");
     return p;
+  }
+
+  // An optional array of [x, z] points.
+  std::vector<glm::vec2> points(const json& obj, const std::string& at, const char* key) {
+    std::vector<glm::vec2> out;
+    if (!obj.contains(key)) return out;
+    if (!obj[key].is_array()) {
+      error(at + "/" + key, "expected an array of [x, z] points");
+      return out;
+    }
+    for (std::size_t i = 0; i < obj[key].size(); ++i) {
+      const std::string pat = fmt::format("{}/{}/{}", at, key, i);
+      const json& v = obj[key][i];
+      if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
+          !std::isfinite(v[0].get<double>()) || !std::isfinite(v[1].get<double>())) {
+        error(pat, "expected a point as [x, z]");
+        continue;
+      }
+      out.emplace_back(v[0].get<float>(), v[1].get<float>());
+    }
+    return out;
   }
 
   std::vector<Piece> pieces(const json& obj, const std::string& at, const char* key) {
