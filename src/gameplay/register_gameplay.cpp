@@ -1,6 +1,7 @@
 #include "gameplay/register_gameplay.h"
 
 #include "gameplay/change_camera.h"
+#include "gameplay/countdown_label.h"
 #include "gameplay/driving_controls.h"
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/guides.h"
@@ -35,6 +36,7 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   SceneTrigger::registerType(registry);
   PlayerContactEvents::registerType(registry);
   ShownEvents::registerType(registry);
+  CountdownLabel::registerType(registry);
 }
 
 }  // namespace quorvale

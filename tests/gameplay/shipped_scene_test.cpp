@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/saved_state_keys.h"
+#include "gameplay/countdown_label.h"
 #include "gameplay/driving_controls.h"
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/playe_score_handler.h"
@@ -54,7 +56,7 @@ class ShippedLot : public ::testing::Test {
     std::vector<std::string> out;
     for (const auto& line : w.log.lines()) {
       for (const char* type : {"GamePlayCanvasPanel", "PlayeScore_Handler", "DrivingControls",
-                               "ChangeCamera", "ArrowControl"}) {
+                               "ChangeCamera", "ArrowControl", "CountdownLabel"}) {
         if (line.find(std::string("component ") + type) != std::string::npos) out.push_back(line);
       }
     }
@@ -80,6 +82,7 @@ TEST_F(ShippedLot, TheDocumentedPathsAreThere) {
                            "/HUD/TopBar/SettingsButton",
                            "/HUD/TopBar/TimeBar/Fill",
                            "/HUD/TopBar/TimeBar/Seconds",
+                           "/HUD/TopBar/TimeBar/Left",
                            "/HUD/TopBar/Coins/Amount",
                            "/HUD/Objective/Text",
                            "/HUD/ParkBar/Track/Fill",
@@ -122,6 +125,32 @@ TEST_F(ShippedLot, TheDocumentedPathsAreThere) {
   EXPECT_EQ(w.node("/Levels/Level1/Bay").tag(), "Park");
   EXPECT_EQ(w.node("/Levels/Level1/Cone0").tag(), "hurdle");
   EXPECT_EQ(w.node("/Levels/Level1/Cone1").tag(), "hurdle");
+}
+
+TEST_F(ShippedLot, TheTimeLeftCountsDownBesideTheTimeAllowedAndWarnsAtTheEnd) {
+  ASSERT_EQ(loadErrors, std::vector<std::string>{});
+  const std::string left = "/HUD/TopBar/TimeBar/Left";
+  const auto& label = w.component<qv::ui::Label>(left);
+  const auto& countdown = w.component<CountdownLabel>(left);
+  EXPECT_EQ(w.text(left), "25");
+  w.run(1.0);
+  EXPECT_EQ(w.text(left), "24");
+  EXPECT_EQ(label.color, countdown.color);
+  w.run(19.5);
+  EXPECT_EQ(w.text(left), "5");
+  EXPECT_EQ(label.color, countdown.warnColor);
+  EXPECT_EQ(w.text("/HUD/TopBar/TimeBar/Seconds"), "25") << "the time allowed stays";
+}
+
+TEST(CountdownSeconds, RoundUpToTheNextWholeSecondAndNeverBelowZero) {
+  struct Row {
+    float left;
+    int shown;
+  };
+  for (const Row& r : {Row{25.0f, 25}, Row{24.98f, 25}, Row{0.3f, 1}, Row{0.0f, 0}, Row{-0.5f, 0},
+                       Row{std::nanf(""), 0}, Row{1e12f, 2147483647}}) {
+    EXPECT_EQ(CountdownLabel::shownSeconds(r.left), r.shown) << r.left;
+  }
 }
 
 TEST_F(ShippedLot, StartsLevelOneWithTheFirstVehicleAndOnlyThePlayPanelsHidden) {
