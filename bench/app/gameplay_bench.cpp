@@ -72,6 +72,7 @@ class Game {
     world_->scenes().setAssetRoot(paths.scenes);
     // Left waiting off: the player's game never waits for a background read.
     world_->scenes().setWaitForBackgroundReads(false);
+    world_->service<nav::NavigationSystem>()->setWaitForBuilds(false);  // nor for the ground
     if (const auto errors = world_->scenes().readSceneList(); !errors.empty()) {
       error_ = errors.front();
     }

@@ -64,6 +64,7 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });
   physics_ = std::make_unique<physics::PhysicsSystem>(world_);
   navigation_ = std::make_unique<nav::NavigationSystem>(world_);
+  navigation_->setWaitForBuilds(options.headless);  // same inputs, same frames; players never wait
   renderSystem_->setPoseProvider([this](const scene::Node& node) -> std::optional<glm::mat4> {
     const auto pose = physics_->interpolatedPose(node);
     if (!pose) return std::nullopt;

@@ -47,6 +47,8 @@ class NavAgent {
   void requestReplan() { planned_ = false; }
 
   // Plans if needed and moves for dt seconds; a dt of 0 (paused game) or below moves nothing.
+  // On a mesh that is not ready (still being built) the agent stands and keeps its destination,
+  // to plan for it on the first update with a ready mesh.
   void update(float dt, const NavMesh& mesh);
 
   [[nodiscard]] const glm::vec3& position() const { return position_; }

@@ -39,7 +39,14 @@ void NavAgentComponent::onFrame() {
   if (!navigation) return;
   scene::Node& self = node();
   if (self.position() != lastPosition_) agent_.setPosition(self.position());
-  agent_.update(w.time().deltaTime(), navigation->mesh());
+  const NavMesh& mesh = navigation->mesh();
+  if (navigation->meshVersion() != meshVersion_) {
+    // New ground (built in the background, say): a path planned on the old one is no use, and
+    // a destination given while there was none gets its path now.
+    meshVersion_ = navigation->meshVersion();
+    agent_.requestReplan();
+  }
+  agent_.update(w.time().deltaTime(), mesh);
   self.setPosition(agent_.position());
   if (updateRotation && agent_.hasDestination()) {
     self.setRotation(glm::angleAxis(agent_.yaw(), glm::vec3(0.0f, 1.0f, 0.0f)));

@@ -3,7 +3,8 @@
 // given to SetDestination (calling it every frame is cheap: the agent only plans again when
 // the point has moved on). Each frame it moves the node's position and turns it about +Y to
 // face where it walks; game time drives it, so it stands still while the game is paused. A
-// node moved by code starts walking from where it was put.
+// node moved by code starts walking from where it was put. While the scene's walkable ground
+// is still being built the agent waits where it is, and plans once the ground is there.
 //
 //   {"type": "NavAgent", "speed": 3.5, "acceleration": 8, "stoppingDistance": 0.5}
 //
@@ -11,6 +12,8 @@
 // the walkable ground as a static obstacle.
 
 #include <glm/vec3.hpp>
+
+#include <cstdint>
 
 #include "platform/nav/nav_agent.h"
 #include "platform/scene/component.h"
@@ -44,6 +47,7 @@ class NavAgentComponent : public scene::Component {
 
   NavAgent agent_;
   glm::vec3 lastPosition_{0.0f};
+  std::uint64_t meshVersion_ = 0;  // of the mesh the agent last walked on
 };
 
 }  // namespace qv::nav

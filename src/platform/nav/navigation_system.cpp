@@ -1,53 +1,130 @@
 #include "platform/nav/navigation_system.h"
 
 #include "platform/log/log.h"
+#include "platform/nav/nav_build_job.h"
 #include "platform/nav/nav_from_physics.h"
 #include "platform/physics/physics_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 
+#include <utility>
+
 namespace qv::nav {
+
+struct NavigationSystem::Snapshot {
+  NavInput input;
+  std::size_t colliders = 0;
+};
+
+struct NavigationSystem::PendingBuild {
+  PendingBuild(std::uint64_t gen, std::size_t count, NavInput input,
+               const NavBuildSettings& settings)
+      : generation(gen), colliders(count), job(std::move(input), settings) {}
+  std::uint64_t generation;
+  std::size_t colliders;
+  NavBuildJob job;
+};
 
 NavigationSystem::NavigationSystem(scene::World& world, const NavBuildSettings& settings)
     : world_(world), settings_(settings) {
   world_.setService<NavigationSystem>(this);
-  loadHook_ = world_.scenes().addSceneLoadedHook([this](const std::string&) { markStale(); });
+  loadHook_ = world_.scenes().addSceneLoadedHook([this](const std::string&) { onSceneLoaded(); });
 }
 
 NavigationSystem::~NavigationSystem() {
   world_.scenes().removeSceneLoadedHook(loadHook_);
   if (world_.service<NavigationSystem>() == this) world_.setService<NavigationSystem>(nullptr);
+  pending_.reset();  // waits for the worker
+}
+
+void NavigationSystem::onSceneLoaded() {
+  markStale();
+  clearMesh();  // the last scene's ground is none of this one's
+}
+
+void NavigationSystem::markStale() {
+  ++generation_;
+  stale_ = true;
 }
 
 const NavMesh& NavigationSystem::mesh() {
-  if (stale_) rebuild();
-  return mesh_;
+  // Waiting takes at most two rounds: a build for an older scene, then the one for this scene.
+  for (;;) {
+    takeFinishedBuild();
+    if (!pending_ && stale_) startBuild();
+    if (!pending_ || !waitForBuilds_) return mesh_;
+    pending_->job.wait();
+  }
 }
 
 bool NavigationSystem::rebuild() {
+  ++generation_;  // whatever the worker is building now is for older colliders
   stale_ = false;
   ++builds_;
+  Snapshot taken;
+  if (!snapshot(taken)) return false;
+  NavMesh built;
+  (void)built.build(taken.input, settings_);
+  return adopt(std::move(built), taken.colliders);
+}
+
+bool NavigationSystem::snapshot(Snapshot& out) {
   auto* physics = world_.service<physics::PhysicsSystem>();
   if (!physics) {
     log::error("navigation: no physics system to build the walkable ground from");
-    mesh_.clear();
+    clearMesh();
     return false;
   }
   physics->sync();
   const auto colliders = physics->physicsWorld().staticColliders();
-  const NavInput input = navInputOf(colliders);
-  if (input.boxes.empty()) {
+  out.input = navInputOf(colliders);
+  out.colliders = colliders.size();
+  if (out.input.boxes.empty()) {
     log::warning("navigation: the scene has no static colliders to walk on");
-    mesh_.clear();
+    clearMesh();
     return false;
   }
-  if (!mesh_.build(input, settings_)) {
-    log::errorf("navigation: building the walkable ground failed: {}", mesh_.error());
-    return false;
-  }
-  log::infof("navigation: walkable ground built from {} colliders ({} polygons)", colliders.size(),
-             mesh_.stats().polygons);
   return true;
+}
+
+void NavigationSystem::startBuild() {
+  stale_ = false;
+  ++builds_;
+  Snapshot taken;
+  if (!snapshot(taken)) return;
+  pending_ = std::make_unique<PendingBuild>(generation_, taken.colliders, std::move(taken.input),
+                                            settings_);
+}
+
+void NavigationSystem::takeFinishedBuild() {
+  if (!pending_ || !pending_->job.done()) return;
+  const std::unique_ptr<PendingBuild> finished = std::move(pending_);
+  NavMesh built = finished->job.take();
+  if (finished->generation != generation_) {
+    log::info("navigation: dropped a walkable ground built for colliders since replaced");
+    return;
+  }
+  adopt(std::move(built), finished->colliders);
+}
+
+bool NavigationSystem::adopt(NavMesh built, std::size_t colliders) {
+  const bool ready = built.ready();
+  if (ready) {
+    log::infof("navigation: walkable ground built from {} colliders ({} polygons)", colliders,
+               built.stats().polygons);
+  } else {
+    log::errorf("navigation: building the walkable ground failed: {}",
+                built.error().empty() ? "the build did not finish" : built.error());
+  }
+  mesh_ = std::move(built);
+  ++meshVersion_;
+  return ready;
+}
+
+void NavigationSystem::clearMesh() {
+  if (!mesh_.ready()) return;
+  mesh_.clear();
+  ++meshVersion_;
 }
 
 }  // namespace qv::nav

@@ -249,6 +249,20 @@ TEST(NavAgentWalk, FollowsTheGroundUpARamp) {
   EXPECT_NEAR(agent.position().y, 2.0f, 0.15f);
 }
 
+TEST_F(OpenLotAgent, WaitsForAMeshStillBeingBuiltThenPlansForItsDestination) {
+  const NavMesh notBuiltYet;
+  NavAgent agent({-5, 0, 0});
+  agent.setDestination({5, 0, 0});
+  for (int i = 0; i < 30; ++i) agent.update(kFrame, notBuiltYet);
+  EXPECT_EQ(agent.position(), glm::vec3(-5, 0, 0));
+  EXPECT_EQ(agent.planCount(), 0u);
+  EXPECT_FALSE(agent.arrived());
+  EXPECT_FALSE(agent.destinationUnreachable());
+  walk(agent, mesh, 5.0f);
+  EXPECT_TRUE(agent.arrived());
+  EXPECT_EQ(agent.planCount(), 1u);
+}
+
 TEST_F(OpenLotAgent, StopForgetsTheDestination) {
   NavAgent agent({-5, 0, 0});
   agent.setDestination({5, 0, 0});

@@ -14,7 +14,11 @@ namespace {
 
 class NavScene : public physics::testing::SceneTest {
  protected:
-  NavScene() { registerNavComponents(registry); }
+  // The frames here take microseconds: wait for the walkable ground as headless runs do.
+  NavScene() {
+    registerNavComponents(registry);
+    navigation.setWaitForBuilds(true);
+  }
 
   // A 30 x 30 m lot with a wall across the straight line from the animal to its goal.
   void loadLot(const std::string& agentJson) {
