@@ -79,7 +79,9 @@ void ChaseCameraComponent::onLateFrame() {
   scene::World& w = world();
   const auto* physics = w.service<physics::PhysicsSystem>();
   const CarController* body = car->car();
-  pose_ = camera_.update(car->interpolatedPose(), w.time().unscaledDeltaTime(),
+  physics::Pose followedPose = car->interpolatedPose();
+  if (std::isfinite(car->cameraLift)) followedPose.position.y += car->cameraLift;
+  pose_ = camera_.update(followedPose, w.time().unscaledDeltaTime(),
                          physics ? &physics->physicsWorld() : nullptr,
                          body ? body->chassis() : physics::BodyId{});
   moveNode();

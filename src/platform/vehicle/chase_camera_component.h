@@ -9,7 +9,8 @@
 //   {"type": "ChaseCamera", "settings": {"distance": 2.8, "height": 2.09}, "fieldOfView": 60}
 //
 // With no `target` it follows the player's car: the first enabled VehicleController not
-// driven by the computer. NextView() cycles chase -> top-down -> bumper -> chase.
+// driven by the computer. NextView() cycles chase -> top-down -> bumper -> chase. Every view
+// rises by the followed car's cameraLift.
 
 #include <glm/mat4x4.hpp>
 

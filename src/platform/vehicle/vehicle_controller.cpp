@@ -224,6 +224,7 @@ void VehicleController::registerType(scene::TypeRegistry& registry) {
       .field("drivenByComputer", &VehicleController::drivenByComputer_)
       .field("sounds", &VehicleController::sounds)
       .field("keyEasing", &VehicleController::keyEasing)
+      .field("cameraLift", &VehicleController::cameraLift)
       .operation("SetCanBeControlled", &VehicleController::setCanBeControlled)
       .operation("SetDrivenByComputer", &VehicleController::setDrivenByComputer);
 }

@@ -49,6 +49,9 @@ class VehicleController : public scene::Component, public physics::PhysicsClient
   scene::Ref<scene::Node> reverseLights;
   VehicleSounds sounds;
   PadEasing keyEasing{0.25f, 0.15f};  // keyboard controller type only
+  // Metres the chase camera rises above its usual place for this car: a tall van lifts the
+  // view over its roof, the way a driver sits higher in it.
+  float cameraLift = 0.0f;
 
   VehicleController();
   ~VehicleController() override;

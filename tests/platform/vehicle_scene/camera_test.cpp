@@ -50,6 +50,20 @@ TEST_F(Camera, DistanceAndHeightWrittenApplyFromTheNextFrame) {
   EXPECT_FLOAT_EQ(cam().distance(), 0.48f);
 }
 
+TEST_F(Camera, ATallCarLiftsTheViewAndTheWrittenHeightStays) {
+  load(R"({"nodes": [)" + carNode("Car", R"(, "cameraLift": 0.4)") + "," + groundNode() + R"(,
+      {"name": "Cam", "components": [{"type": "ChaseCamera",
+        "settings": {"distance": 6, "height": 2.5}}]}]})");
+  frames(3);
+  EXPECT_NEAR(offsetFromCar().y, 2.9f, 1e-3f);
+  EXPECT_FLOAT_EQ(cam().height(), 2.5f);
+  cam().NextView();
+  cam().NextView();  // bumper
+  frame();
+  const glm::vec3 car = component<VehicleController>("/Car").interpolatedPose().position;
+  EXPECT_NEAR(cam().pose().position.y - car.y, 1.4f, 0.05f) << "the driver sits higher too";
+}
+
 TEST_F(Camera, ItsNodeLooksWhereTheCameraLooksAndItIsTheWorldsCamera) {
   loadLot();
   frame();
