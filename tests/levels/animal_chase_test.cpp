@@ -6,15 +6,12 @@
 
 #include <glm/geometric.hpp>
 
-#include <variant>
-
 #include "gameplay/guides.h"
 #include "level_table.h"
-#include "levelgen/mission_files.h"
-#include "levelgen/plan_reader.h"
 #include "mission_drive.h"
 #include "platform/scene/node.h"
 #include "platform/scene/world.h"
+#include "shipped_plans.h"
 
 namespace qv::levels {
 namespace {
@@ -52,10 +49,7 @@ class AnimalWakes : public ::testing::TestWithParam<int> {};
 
 TEST_P(AnimalWakes, WhenTheCarDrivesIntoItsZone) {
   const int mission = GetParam();
-  auto read = levelgen::readPlanFile(levelgen::planPath(QV_SOURCE_DIR "/assets", mission));
-  auto* plan = std::get_if<levelgen::MissionPlan>(&read);
-  ASSERT_NE(plan, nullptr);
-  const levelgen::LevelPlan& level = plan->levels.at(kLevel - 1);
+  const levelgen::LevelPlan& level = shippedPlan(mission).levels.at(kLevel - 1);
   ASSERT_TRUE(level.animal.has_value());
 
   MissionSession session(mission, kLevel);

@@ -13,12 +13,11 @@
 #include "app/script_host.h"
 #include "core/game_controller.h"
 #include "core/process_statics.h"
-#include "levelgen/mission_files.h"
-#include "levelgen/plan_reader.h"
 #include "mission_drive.h"
 #include "platform/automation/script_runner.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
+#include "shipped_plans.h"
 
 namespace qv::levels {
 namespace {
@@ -88,9 +87,7 @@ TEST(FullPlaythrough, FreshInstallToLevelTwoOpen) {
         automation::runScript(automation::parseScript("to_the_level", kToTheLevel), host);
     ASSERT_EQ(menus.exitCode, 0) << menus.message;
 
-    auto read = levelgen::readPlanFile(levelgen::planPath(QV_SOURCE_DIR "/assets", 1));
-    ASSERT_TRUE(std::holds_alternative<levelgen::MissionPlan>(read));
-    const auto& level1 = std::get<levelgen::MissionPlan>(read).levels.at(0);
+    const auto& level1 = shippedPlan(1).levels.at(0);
     const DriveOutcome drive = driveLoadedLevel(world, services, level1, 30.0f, frame);
     ASSERT_TRUE(drive.error.empty()) << drive.error;
     ASSERT_TRUE(drive.completePanel)

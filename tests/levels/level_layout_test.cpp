@@ -10,14 +10,13 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <variant>
 
 #include "levelgen/level_parts.h"
 #include "levelgen/mission_files.h"
 #include "levelgen/physics_layout.h"
 #include "levelgen/pieces.h"
-#include "levelgen/plan_reader.h"
 #include "levelgen/scene_writer.h"
+#include "shipped_plans.h"
 
 namespace qv::levelgen {
 namespace {
@@ -40,14 +39,7 @@ void collect(const Part& part, const physics::Pose& parent, std::vector<Solid>& 
 }
 
 const MissionPlan& planOf(int mission) {
-  static std::map<int, MissionPlan> plans;
-  auto it = plans.find(mission);
-  if (it == plans.end()) {
-    auto read = readPlanFile(planPath(QV_SOURCE_DIR "/assets", mission));
-    if (auto* e = std::get_if<PlanErrors>(&read)) throw std::runtime_error(e->messages.front());
-    it = plans.emplace(mission, std::get<MissionPlan>(read)).first;
-  }
-  return it->second;
+  return levels::shippedPlan(mission);
 }
 
 struct Layout {

@@ -6,12 +6,10 @@
 
 #include <fmt/format.h>
 
-#include <variant>
-
 #include "level_table.h"
 #include "levelgen/mission_files.h"
-#include "levelgen/plan_reader.h"
 #include "mission_drive.h"
+#include "shipped_plans.h"
 
 namespace qv::levels {
 namespace {
@@ -33,24 +31,11 @@ std::vector<LevelRun> allRuns() {
   return runs;
 }
 
-const levelgen::MissionPlan& plan(int mission) {
-  static std::map<int, levelgen::MissionPlan> plans;
-  auto it = plans.find(mission);
-  if (it == plans.end()) {
-    auto read = levelgen::readPlanFile(levelgen::planPath(QV_SOURCE_DIR "/assets", mission));
-    if (auto* errors = std::get_if<levelgen::PlanErrors>(&read)) {
-      throw std::runtime_error(errors->messages.front());
-    }
-    it = plans.emplace(mission, std::get<levelgen::MissionPlan>(read)).first;
-  }
-  return it->second;
-}
-
 class MissionRuns : public ::testing::TestWithParam<LevelRun> {};
 
 TEST_P(MissionRuns, AutopilotParksInTime) {
   const LevelRun run = GetParam();
-  const levelgen::MissionPlan& p = plan(run.mission);
+  const levelgen::MissionPlan& p = shippedPlan(run.mission);
   ASSERT_GE(p.levels.size(), static_cast<std::size_t>(run.level));
   const levelgen::LevelPlan& level = p.levels[static_cast<std::size_t>(run.level - 1)];
   const float countdown = kCountdownSeconds[static_cast<std::size_t>(run.level - 1)];
