@@ -69,7 +69,7 @@ class Game {
     app::registerAllComponents(registry_);
     world_ = std::make_unique<scene::World>(&registry_);
     services_ = std::make_unique<app::GameServices>(options, paths, *world_);
-    world_->scenes().setAssetRoot(paths.scenes);
+    app::useAssetPaths(world_->scenes(), paths);
     // Left waiting off: the player's game never waits for a background read.
     world_->scenes().setWaitForBackgroundReads(false);
     world_->service<nav::NavigationSystem>()->setWaitForBuilds(false);  // nor for the ground

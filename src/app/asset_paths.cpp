@@ -1,5 +1,7 @@
 #include "app/asset_paths.h"
 
+#include "platform/scene/scene_manager.h"
+
 namespace qv::app {
 namespace {
 
@@ -24,6 +26,11 @@ AssetPaths findAssetPaths(const std::string& override, const std::filesystem::pa
   paths.generated = std::filesystem::exists(beside / "sounds", ec) ? beside
                                                                     : std::filesystem::path(QV_BUILD_ASSET_DIR);
   return paths;
+}
+
+void useAssetPaths(scene::SceneManager& scenes, const AssetPaths& paths) {
+  scenes.setAssetRoot(paths.scenes);
+  scenes.setGeneratedSceneFolder(paths.generated / "scenes");
 }
 
 }  // namespace qv::app

@@ -45,7 +45,7 @@ GameApp::GameApp(Options options, const std::filesystem::path& executable)
   registerAllComponents(registry_);
   world_ = std::make_unique<scene::World>(&registry_);
   services_ = std::make_unique<GameServices>(options_, paths_, *world_);
-  world_->scenes().setAssetRoot(paths_.scenes);
+  useAssetPaths(world_->scenes(), paths_);
   world_->scenes().setWaitForBackgroundReads(options_.headless);
 }
 

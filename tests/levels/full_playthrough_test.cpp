@@ -73,7 +73,7 @@ TEST(FullPlaythrough, FreshInstallToLevelTwoOpen) {
   {
     scene::World world(&registry);
     app::GameServices services(options, paths, world);
-    world.scenes().setAssetRoot(paths.scenes);
+    app::useAssetPaths(world.scenes(), paths);
     world.scenes().setWaitForBackgroundReads(true);
     ASSERT_TRUE(world.scenes().readSceneList().empty());
     ASSERT_TRUE(world.scenes().loadNow("Splash").empty());

@@ -110,7 +110,7 @@ MissionSession::MissionSession(int mission, int level, bool pictures)
   app::registerAllComponents(*registry_);
   world_ = std::make_unique<scene::World>(registry_.get());
   services_ = std::make_unique<app::GameServices>(options, paths, *world_);
-  world_->scenes().setAssetRoot(paths.scenes);
+  app::useAssetPaths(world_->scenes(), paths);
   world_->scenes().setWaitForBackgroundReads(true);
   auto& controller = quorvale::Game_Controller::Instance();
   controller.selected_Mission = mission;

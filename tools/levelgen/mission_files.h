@@ -13,7 +13,8 @@ namespace qv::levelgen {
 inline constexpr int kMissionCount = 3;
 
 std::filesystem::path planPath(const std::filesystem::path& assets, int mission);
-std::filesystem::path scenePath(const std::filesystem::path& assets, int mission);
+// "MissionN.json": the build writes it into its generated scene folder.
+std::string sceneFileName(int mission);
 
 // The prefabs of the other folders that exist under `assets`.
 SceneKit findSceneKit(const std::filesystem::path& assets);

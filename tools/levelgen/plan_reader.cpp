@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -142,6 +143,7 @@ class Reader {
     integer(obj, at, "seed", p.seed);
     text(obj, at, "pattern", p.pattern);
     if (kind && kind->needsPattern && p.pattern.empty()) error(at, "\"pattern\" is missing");
+    if (kind && !p.pattern.empty()) checkPattern(*kind, p.pattern, at + "/pattern");
     if (number(obj, at, "kmh", p.kmh) && (p.kmh <= 0.0f || p.kmh > 60.0f)) {
       error(at + "/kmh", "must lie in (0, 60]");
     }
@@ -149,6 +151,29 @@ class Reader {
     p.via = points(obj, at, "via");
     if (p.loop && p.via.empty()) error(at, "a loop needs at least one \"via\" point");
     return p;
+  }
+
+  // A letter the generator does not know would silently leave a hole in the level.
+  void checkPattern(const PieceKind& kind, const std::string& pattern, const std::string& at) {
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      if (kind.patternLetters.find(pattern[i]) == std::string_view::npos) {
+        error(at, fmt::format("unknown letter '{}' at {} (known: {})", pattern[i], i,
+                              kind.patternLetters));
+        return;
+      }
+    }
+    if (kind.name != "cityGrid") return;
+    std::size_t rows = 1;
+    for (char ch : pattern) rows += ch == '/' ? 1 : 0;
+    std::size_t start = 0;
+    while (start <= pattern.size()) {
+      const std::size_t end = std::min(pattern.find('/', start), pattern.size());
+      if (end - start != rows) {
+        error(at, fmt::format("a grid of {} rows needs {} blocks in every row", rows, rows));
+        return;
+      }
+      start = end + 1;
+    }
   }
 
   // An optional array of [x, z] points.

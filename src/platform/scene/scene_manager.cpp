@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/log/log.h"
@@ -51,7 +52,15 @@ int SceneManager::buildIndexOf(const std::string& name) const {
   return -1;
 }
 
-std::string SceneManager::fileOf(const std::string& name) const { return "scenes/" + name + ".json"; }
+std::string SceneManager::fileOf(const std::string& name) const {
+  const std::string file = name + ".json";
+  std::error_code ec;
+  if (!generatedScenes_.empty() && std::filesystem::is_regular_file(generatedScenes_ / file, ec)) {
+    // An absolute path: the blueprint reader's asset root does not apply to it.
+    return std::filesystem::absolute(generatedScenes_ / file, ec).string();
+  }
+  return "scenes/" + file;
+}
 
 std::vector<std::string> SceneManager::loadNow(const std::string& name) {
   if (buildIndexOf(name) < 0 && !sceneList_.empty()) {

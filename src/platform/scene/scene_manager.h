@@ -44,6 +44,9 @@ public:
   // Where scene files live: <assetRoot>/scenes/<name>.json and <assetRoot>/scenes/scene_list.json.
   void setAssetRoot(std::filesystem::path root);
   [[nodiscard]] const std::filesystem::path& assetRoot() const { return assetRoot_; }
+  // Scenes the build writes (the missions, from their level plans): a scene file found in this
+  // folder is read from there; its prefabs still come from the asset root.
+  void setGeneratedSceneFolder(std::filesystem::path folder) { generatedScenes_ = std::move(folder); }
   void setAssetCatalog(const AssetCatalog* catalog) { catalog_ = catalog; }
   // Reads the scene list; errors are returned as messages.
   std::vector<std::string> readSceneList();
@@ -78,6 +81,7 @@ private:
 
   World& world_;
   std::filesystem::path assetRoot_ = "assets";
+  std::filesystem::path generatedScenes_;
   const AssetCatalog* catalog_ = nullptr;
   std::vector<std::string> sceneList_;
   std::string activeName_;
