@@ -17,13 +17,10 @@
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui_animation.h"
+#include "ui/scene_access.h"
 
 namespace quorvale {
 namespace {
-
-qv::prefs::PrefStore& prefsOf(const qv::scene::Component& c) {
-  return c.world().requireService<qv::prefs::PrefStore>();
-}
 
 // Shows or hides the node of a label the dialog was given.
 void showLabel(const qv::scene::Ref<qv::ui::Label>& label, bool shown) {

@@ -5,12 +5,9 @@
 #include "platform/scene/ref.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
+#include "ui/scene_access.h"
 
 namespace quorvale {
-
-void logRewardOutcome(bool completed) {
-  if (completed) qv::log::info("Reward Given");
-}
 
 qv::ads::AdMediation* MyAddScript::ads() const {
   auto* mediation = world().service<qv::ads::AdMediation>();
@@ -45,13 +42,13 @@ void MyAddScript::ShowRewardedVideo() {
     if (MyAddScript* script = self.getIfAlive()) {
       script->CompleteMethod(completed);
     } else {
-      logRewardOutcome(completed);
+      logRewardGiven(completed);
     }
   });
 }
 
 void MyAddScript::CompleteMethod(bool completed) {
-  logRewardOutcome(completed);
+  logRewardGiven(completed);
 }
 
 void MyAddScript::registerType(qv::scene::TypeRegistry& registry) {

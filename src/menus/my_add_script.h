@@ -36,7 +36,4 @@ class MyAddScript : public qv::scene::Component {
   [[nodiscard]] qv::ads::AdMediation* ads() const;
 };
 
-// The log line of a watched rewarded video, shared by every place that asks for one.
-void logRewardOutcome(bool completed);
-
 }  // namespace quorvale

@@ -8,20 +8,11 @@
 #include "platform/log/log.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/button.h"
+#include "ui/scene_access.h"
 #include "ui/ui_screens.h"
 
 namespace quorvale {
 namespace {
-
-void showNode(const qv::scene::Component& owner, const qv::scene::Ref<qv::scene::Node>& node,
-              bool shown, const char* what) {
-  if (auto* n = node.getIfAlive()) {
-    n->setShown(shown);
-  } else {
-    qv::log::errorf("{}: cannot {} {}: it is {}", owner.describe(), shown ? "show" : "hide", what,
-                    node.describe());
-  }
-}
 
 void showScreen(const qv::scene::Component& owner, std::int32_t index) {
   if (UIScreens* stack = Game_Controller::Instance().ref_UIScreens.getIfAlive()) {
@@ -34,15 +25,15 @@ void showScreen(const qv::scene::Component& owner, std::int32_t index) {
 }  // namespace
 
 void Store_ScreenUI::onEnabled() {
-  showNode(*this, LoadingScreen, false, "LoadingScreen");
-  showNode(*this, congrats_Dialouge_Btns, false, "congrats_Dialouge_Btns");
-  showNode(*this, not_Enough_Cash_Dialouge_Btns, false, "not_Enough_Cash_Dialouge_Btns");
+  setShown(*this, LoadingScreen, false, "LoadingScreen");
+  setShown(*this, congrats_Dialouge_Btns, false, "congrats_Dialouge_Btns");
+  setShown(*this, not_Enough_Cash_Dialouge_Btns, false, "not_Enough_Cash_Dialouge_Btns");
   Game_Controller::Instance().ref_Store_ScreenUI = this;
   resetTabs();
 }
 
 void Store_ScreenUI::onFirstFrame() {
-  showNode(*this, videoBtn, false, "videoBtn");
+  setShown(*this, videoBtn, false, "videoBtn");
 }
 
 void Store_ScreenUI::resetTabs() {
@@ -72,7 +63,7 @@ void Store_ScreenUI::setTabSelected(std::int32_t tab, bool selected) const {
   } else {
     qv::log::errorf("{}: tab button {} is {}", describe(), tab, ref_Btns[index].describe());
   }
-  showNode(*this, ref_Pannles[index], selected, "a tab panel");
+  setShown(*this, ref_Pannles[index], selected, "a tab panel");
 }
 
 void Store_ScreenUI::ButtonClicked(std::int32_t ItemIndex) {
@@ -110,12 +101,12 @@ void Store_ScreenUI::BaiscButtonClick(const std::string& name) {
     popUP_Status(false);
     showScreen(*this, screens::kStore);
   } else if (name == "Video") {
-    showNode(*this, Video_Dialouge, true, "Video_Dialouge");
+    setShown(*this, Video_Dialouge, true, "Video_Dialouge");
   }
 }
 
 void Store_ScreenUI::popUP_Status(bool status) {
-  showNode(*this, IsPurchaseSuccessDialouge, status, "IsPurchaseSuccessDialouge");
+  setShown(*this, IsPurchaseSuccessDialouge, status, "IsPurchaseSuccessDialouge");
   Constants::isDialougeScreen = status;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/label.h"
 #include "ui/main_menu_link.h"
+#include "ui/scene_access.h"
 #include "ui/store_page.h"
 #include "ui/ui_screens.h"
 
@@ -21,10 +22,6 @@ namespace {
 
 Listener<> refreshListener(TopBarUI& bar) {
   return Listener<>::of<&TopBarUI::UpdateTopbar>(bar);
-}
-
-void logReward(bool completed) {
-  if (completed) qv::log::info("Reward Given");
 }
 
 }  // namespace
@@ -62,13 +59,13 @@ void TopBarUI::requestRewardedVideo() {
     if (TopBarUI* bar = self.getIfAlive()) {
       bar->CompleteMethod(completed);
     } else {
-      logReward(completed);
+      logRewardGiven(completed);
     }
   });
 }
 
 void TopBarUI::CompleteMethod(bool completed) {
-  logReward(completed);
+  logRewardGiven(completed);
 }
 
 void TopBarUI::buttonAction(const std::string& name) {
