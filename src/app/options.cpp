@@ -1,7 +1,11 @@
 #include "app/options.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
+
+#include "gameplay/level_table.h"
 
 namespace qv::app {
 namespace {
@@ -19,22 +23,33 @@ bool parseSize(const std::string& text, int& w, int& h) {
          h >= 64 && w <= 16384 && h <= 16384;
 }
 
+// The garage's vehicles, counted from 0 on the command line.
+constexpr int kGarageVehicles = 6;
+
 // Flags that take a value, and how to store it. Returns an error or "".
 std::string applyValue(Options& o, const std::string& flag, const std::string& value) {
-  if (flag == "--data-dir") o.dataDir = value;
-  else if (flag == "--scene") o.scene = value;
-  else if (flag == "--script") o.script = value;
-  else if (flag == "--screenshot") o.screenshot = value;
-  else if (flag == "--assets") o.assets = value;
-  else if (flag == "--log-file") o.logFile = value;
+  // An empty value would mean "the default" for most flags: a typo that must not pass.
+  if (value.empty()) return flag + " needs a value, not an empty word";
+  if (flag == "--data-dir")
+    o.dataDir = value;
+  else if (flag == "--scene")
+    o.scene = value;
+  else if (flag == "--script")
+    o.script = value;
+  else if (flag == "--screenshot")
+    o.screenshot = value;
+  else if (flag == "--assets")
+    o.assets = value;
+  else if (flag == "--log-file")
+    o.logFile = value;
   else if (flag == "--frames") {
     long n = 0;
     if (!parseNumber(value, n) || n < 0) return "--frames takes a whole number of frames";
     o.frames = n;
   } else if (flag == "--dt") {
     double dt = 0.0;
-    if (!parseNumber(value, dt) || !std::isfinite(dt) || dt <= 0.0 || dt > 0.1) {
-      return "--dt takes seconds between 0 and 0.1";
+    if (!parseNumber(value, dt) || !std::isfinite(dt) || dt < 0.001 || dt > 0.1) {
+      return fmt::format("--dt takes seconds from 0.001 to 0.1, not {}", value);
     }
     o.dt = dt;
   } else if (flag == "--size") {
@@ -44,11 +59,17 @@ std::string applyValue(Options& o, const std::string& flag, const std::string& v
     o.ads = value;
   } else if (flag == "--level") {
     int n = 0;
-    if (!parseNumber(value, n)) return "--level takes a level number";
+    if (!parseNumber(value, n) || n < 1 || n > quorvale::kTableLevels) {
+      return fmt::format("--level takes a level from 1 to {}, not {}", quorvale::kTableLevels,
+                         value);
+    }
     o.level = n;
   } else if (flag == "--vehicle") {
     int n = 0;
-    if (!parseNumber(value, n) || n < 0) return "--vehicle takes a vehicle index from 0";
+    if (!parseNumber(value, n) || n < 0 || n >= kGarageVehicles) {
+      return fmt::format("--vehicle takes a garage vehicle from 0 to {}, not {}",
+                         kGarageVehicles - 1, value);
+    }
     o.vehicle = n;
   } else {
     return "unknown option " + flag;
@@ -57,7 +78,7 @@ std::string applyValue(Options& o, const std::string& flag, const std::string& v
 }
 
 bool takesValue(const std::string& flag) {
-  static const char* const flags[] = {"--data-dir", "--scene", "--script", "--screenshot",
+  static const char* const flags[] = {"--data-dir", "--scene",    "--script", "--screenshot",
                                       "--assets",   "--log-file", "--frames", "--dt",
                                       "--size",     "--ads",      "--level",  "--vehicle"};
   for (const char* f : flags) {

@@ -12,6 +12,23 @@ void loadingScene::onFirstFrame() {
   schedule("startnextScene", kDelaySeconds);
 }
 
+void loadingScene::onEnabled() {
+  if (!lastLoadFailed_) return;
+  lastLoadFailed_ = false;
+  schedule("startnextScene", kDelaySeconds);
+}
+
+void loadingScene::onFrame() {
+  if (!job_ || !job_->done()) return;
+  const bool failed = job_->failed();
+  const std::string name = job_->sceneName();
+  job_.reset();
+  if (!failed) return;
+  qv::log::errorf("{}: {} could not be loaded; back to the screen underneath", describe(), name);
+  lastLoadFailed_ = true;
+  node().setShown(false);
+}
+
 std::string loadingScene::targetScene() const {
   if (isGamePlay) return next_Scene;
   const std::int32_t mission = Game_Controller::Instance().selected_Mission;
@@ -30,7 +47,7 @@ void loadingScene::startnextScene() {
     return;
   }
   qv::log::infof("{}: loading {}", describe(), target);
-  world().scenes().loadInBackground(target);
+  job_ = world().scenes().loadInBackground(target);
 }
 
 void loadingScene::registerType(qv::scene::TypeRegistry& registry) {

@@ -4,8 +4,13 @@
 // isGamePlay is set, otherwise the scene of Game_Controller.selected_Mission from ref_sceneList
 // (mission n is entry n - 1). Showing the screen again in the same scene loads nothing more. With
 // the time scale at 0 the load never begins.
+//
+// A scene that cannot be loaded (its errors are in the log) must not leave the player behind a
+// loading screen for good: the screen hides itself, uncovering the screen it was shown over, and
+// the next time it is shown it tries again.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +18,9 @@
 #include "platform/scene/field_codec.h"
 
 namespace qv::scene {
+class BackgroundLoad;
 class TypeRegistry;
-}
+}  // namespace qv::scene
 
 namespace quorvale {
 
@@ -34,11 +40,16 @@ class loadingScene : public qv::scene::Component {
   [[nodiscard]] std::string targetScene() const;
 
   void onFirstFrame() override;
+  void onEnabled() override;
+  void onFrame() override;
 
   static void registerType(qv::scene::TypeRegistry& registry);
 
  private:
   void startnextScene();
+
+  std::shared_ptr<const qv::scene::BackgroundLoad> job_;
+  bool lastLoadFailed_ = false;
 };
 
 }  // namespace quorvale

@@ -17,22 +17,36 @@ void Splash_settings::onFirstFrame() {
 }
 
 void Splash_settings::onFrame() {
+  if (menuAsked_) {
+    if (world().scenes().lastFailedScene() == kMenuScene) {
+      if (auto* panel = ref_loadFailed.getIfAlive()) panel->setShown(true);
+    }
+    return;
+  }
   qv::ui::Image* bar = ref_inmg.getIfAlive();
   if (bar == nullptr) {
     qv::log::errorf("{}: ref_inmg is {}; the menu loads at once", describe(), ref_inmg.describe());
   }
   if (bar == nullptr || bar->fillAmount() >= 1.0f) {
     world().scenes().load(kMenuScene);
+    menuAsked_ = true;
     return;
   }
   bar->setFillAmount(bar->fillAmount() + kFillStep);
+}
+
+void Splash_settings::RetryMenu() {
+  if (auto* panel = ref_loadFailed.getIfAlive()) panel->setShown(false);
+  world().scenes().load(kMenuScene);
 }
 
 void Splash_settings::registerType(qv::scene::TypeRegistry& registry) {
   registry.add<Splash_settings>("Splash_settings")
       .field("ref_audio", &Splash_settings::ref_audio)
       .field("ref_inmg", &Splash_settings::ref_inmg)
-      .field("ref_source", &Splash_settings::ref_source);
+      .field("ref_source", &Splash_settings::ref_source)
+      .field("ref_loadFailed", &Splash_settings::ref_loadFailed)
+      .operation("RetryMenu", &Splash_settings::RetryMenu);
 }
 
 }  // namespace quorvale

@@ -48,5 +48,21 @@ printf 'wiggle /Car\n' > "$work/bad.txt"
 out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --script "$work/bad.txt" 2>&1)
 check "broken script" 2 $? "$out" "bad.txt:1: unknown command wiggle"
 
+# Values outside their range are refused before anything starts, naming the value and the range.
+for args in "--level 0" "--level 21" "--level 2147483647" "--vehicle 99" "--vehicle -1" "--dt 1e-300"; do
+  # shellcheck disable=SC2086
+  out=$("$game" --headless --data-dir "$work/d" --scene Mission1 $args 2>&1)
+  check "out of range: $args" 2 $? "$out" "${args#* }"
+done
+out=$("$game" --headless --data-dir "$work/d" --scene "" 2>&1)
+check "empty scene name" 2 $? "$out" "--scene needs a value"
+out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --script "$work" 2>&1)
+check "script is a folder" 2 $? "$out" "is a folder, not a script"
+for wait in "wait 1e300s" "wait 1e300f" "wait 1e19s" "wait 1e9s" "hold /Car 1e300s"; do
+  printf '%s\n' "$wait" > "$work/long.txt"
+  out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --script "$work/long.txt" 2>&1)
+  check "wait out of range: $wait" 2 $? "$out" "long.txt:1: expected a duration"
+done
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -39,8 +39,7 @@ const std::map<std::string, std::set<std::string>>& allowedEdges() {
       {"platform/phone", {"platform/log", "platform/prefs"}},
       {"platform/nav", {"platform/log", "platform/physics", "platform/scene"}},
       {"platform/ads", {"platform/log", "platform/prefs", "platform/scene", "platform/ui"}},
-      {"platform/ui_render",
-       {"platform/log", "platform/raster", "platform/render", "platform/ui"}},
+      {"platform/ui_render", {"platform/log", "platform/raster", "platform/render", "platform/ui"}},
       {"platform/vehicle",
        {"platform/audio", "platform/input", "platform/log", "platform/physics", "platform/scene",
         "platform/ui"}},
@@ -50,9 +49,10 @@ const std::map<std::string, std::set<std::string>>& allowedEdges() {
 
 // Libraries only the platform (and the app, which picks the backends) may include.
 const std::vector<std::string> kPlatformOnlyLibraries = {
-    "SDL", "epoxy/", "GL/", "EGL/", "bullet/", "Bullet", "btBullet", "BulletDynamics/",
-    "LinearMath/", "BulletCollision/", "Recast", "Detour", "sqlite3", "fontconfig/", "stb",
-    "emscripten"};
+    "SDL",         "epoxy/",           "GL/",      "EGL/",
+    "bullet/",     "Bullet",           "btBullet", "BulletDynamics/",
+    "LinearMath/", "BulletCollision/", "Recast",   "Detour",
+    "sqlite3",     "fontconfig/",      "stb",      "emscripten"};
 
 std::string layerOf(const fs::path& relative) {
   auto it = relative.begin();
@@ -111,7 +111,8 @@ std::vector<Violation> scanSources(const fs::path& src) {
       const bool quoted = match[1] == "\"";
       const bool gameOrApp = from.rfind("platform", 0) != 0 && from != "app";
       if (!quoted) {
-        if (gameOrApp && isPlatformOnlyLibrary(include)) found.push_back({relative.string(), include});
+        if (gameOrApp && isPlatformOnlyLibrary(include))
+          found.push_back({relative.string(), include});
         continue;
       }
       const std::string to = includedLayer(include);

@@ -7,6 +7,8 @@
 
 #include "core/game_controller.h"
 #include "menus/loading_scene.h"
+#include "menus/splash_settings.h"
+#include "platform/log/log.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/image.h"
 #include "ui/ui_world.h"
@@ -43,6 +45,34 @@ TEST_P(SplashTest, AsksForTheMenuInFrame168WhateverTheFrameRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, SplashTest, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
+
+// A broken menu scene: one report, a panel with a way to try again, no retry every frame.
+TEST(SplashTest, ABrokenMenuIsReportedOnceAndOffersARetry) {
+  const char* withPanel = R"({"nodes": [
+  {"name": "Audio", "components": [{"type": "AudioSource"}, {"type": "AudioListener"}]},
+  {"name": "Failed", "shown": false},
+  {"name": "Splash", "components": [{"type": "Splash_settings", "ref_audio": "splash",
+     "ref_inmg": "Bar", "ref_source": "/Audio", "ref_loadFailed": "/Failed"}],
+   "children": [{"name": "Bar", "components": [{"type": "Image", "fillMethod": "horizontal",
+     "fillAmount": 0}]}]}]})";
+  UiWorld w;
+  w.audio.registerClip("splash", 1.0);
+  w.game.writeScene("Main_MenuS", R"({"nodes": [{"name": 7}]})");
+  w.load(withPanel, "Splash");
+  qv::log::CaptureSink log;
+  w.frames(400);
+  EXPECT_EQ(w.game.world->scenes().activeSceneName(), "Splash");
+  std::size_t reports = 0;
+  for (const auto& line : log.lines()) reports += line.find("Main_MenuS") != std::string::npos;
+  EXPECT_EQ(reports, 1u);
+  EXPECT_TRUE(w.node("/Failed").shown());
+
+  w.game.writeScene("Main_MenuS", kMenu);
+  w.component<Splash_settings>("/Splash").RetryMenu();
+  EXPECT_FALSE(w.node("/Failed").shown());
+  w.frames(2);
+  EXPECT_EQ(w.game.world->scenes().activeSceneName(), "Main_MenuS");
+}
 
 TEST(SplashBar, FillsBySixThousandthsAFrame) {
   UiWorld w;
@@ -124,6 +154,20 @@ TEST_F(LoadingScreenTest, AMissionWithoutASceneLoadsNothing) {
   w.node("/Loading").setShown(true);
   w.frames(150);
   EXPECT_EQ(scene(), "Garage");
+}
+
+TEST_F(LoadingScreenTest, ABrokenSceneUncoversTheScreenBelowAndIsTriedAgainWhenShownAgain) {
+  w.game.writeScene("Mission2", R"({"nodes": [{"name": 7}]})");
+  w.load(loadingScene(true, "Mission2"), "Garage");
+  w.node("/Loading").setShown(true);
+  w.frames(110);
+  EXPECT_EQ(scene(), "Garage");
+  EXPECT_FALSE(w.node("/Loading").shown());
+
+  w.game.writeScene("Mission2", R"({"nodes": [{"name": "Mission2"}]})");
+  w.node("/Loading").setShown(true);
+  w.frames(110);
+  EXPECT_EQ(scene(), "Mission2");
 }
 
 TEST(LoadingBar, IsFullTwoAndAHalfSecondsAfterItIsShown) {

@@ -34,7 +34,9 @@ std::string writeWhole(const std::filesystem::path& out, const std::string& text
     return fmt::format("{} came out short", temporary.string());
   }
   std::filesystem::rename(temporary, out, ec);
-  if (ec) return fmt::format("cannot rename {} to {}: {}", temporary.string(), out.string(), ec.message());
+  if (ec)
+    return fmt::format("cannot rename {} to {}: {}", temporary.string(), out.string(),
+                       ec.message());
   return {};
 }
 
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
       continue;
     }
     const auto out = outDir / qv::levelgen::sceneFileName(mission);
-    if (const std::string problem = writeWhole(out, std::get<std::string>(scene)); !problem.empty()) {
+    if (const std::string problem = writeWhole(out, std::get<std::string>(scene));
+        !problem.empty()) {
       fmt::print(stderr, "qv_levelgen: {}\n", problem);
       ++failures;
       continue;

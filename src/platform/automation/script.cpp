@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -19,12 +20,12 @@ struct Shape {
 
 const std::map<std::string, Shape>& shapes() {
   static const std::map<std::string, Shape> table = {
-      {"wait", {2, 2}},         {"tap", {2, 2}},          {"press", {2, 2}},
-      {"release", {2, 2}},      {"hold", {3, 3}},         {"key", {3, 3}},
-      {"tilt", {2, 2}},         {"call", {3, 4}},         {"load", {2, 2}},
-      {"screenshot", {2, 2}},   {"expect shown", {3, 3}}, {"expect hidden", {3, 3}},
-      {"expect text", {4, 4}},  {"expect pref", {5, 5}},  {"expect absent-pref", {3, 3}},
-      {"expect log", {3, 3}},   {"expect scene", {3, 3}}, {"expect near", {7, 7}},
+      {"wait", {2, 2}},        {"tap", {2, 2}},          {"press", {2, 2}},
+      {"release", {2, 2}},     {"hold", {3, 3}},         {"key", {3, 3}},
+      {"tilt", {2, 2}},        {"call", {3, 4}},         {"load", {2, 2}},
+      {"screenshot", {2, 2}},  {"expect shown", {3, 3}}, {"expect hidden", {3, 3}},
+      {"expect text", {4, 4}}, {"expect pref", {5, 5}},  {"expect absent-pref", {3, 3}},
+      {"expect log", {3, 3}},  {"expect scene", {3, 3}}, {"expect near", {7, 7}},
   };
   return table;
 }
@@ -40,9 +41,12 @@ std::optional<std::string> checkCommand(const std::vector<std::string>& w) {
   if (w.size() < it->second.minWords || w.size() > it->second.maxWords) {
     return "wrong number of words for " + it->first;
   }
-  if (w[0] == "wait" && !parseDuration(w[1])) return "expected a duration like 1.5s or 30f";
+  if (w[0] == "wait" && !parseDuration(w[1])) {
+    return fmt::format("expected a duration like 1.5s (at most {}s) or 30f (at most {}f)",
+                       kMaxWaitSeconds, kMaxWaitFrames);
+  }
   if (w[0] == "hold" && (!parseDuration(w[2]) || parseDuration(w[2])->frames)) {
-    return "expected a duration in seconds like 2s";
+    return fmt::format("expected a duration in seconds like 2s (at most {}s)", kMaxWaitSeconds);
   }
   if (w[0] == "key" && w[1] != "down" && w[1] != "up" && w[1] != "tap") {
     return "expected key down|up|tap NAME";
@@ -85,7 +89,8 @@ std::optional<std::vector<std::string>> splitWords(const std::string& line, std:
         return std::nullopt;
       }
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+        word += line[i++];
     }
     words.push_back(std::move(word));
   }
@@ -100,8 +105,10 @@ std::optional<Duration> parseDuration(const std::string& word) {
   const char* begin = word.data();
   const char* end = word.data() + word.size() - 1;
   const auto [ptr, ec] = std::from_chars(begin, end, amount);
-  if (ec != std::errc() || ptr != end || !std::isfinite(amount) || amount < 0.0) return std::nullopt;
+  if (ec != std::errc() || ptr != end || !std::isfinite(amount) || amount < 0.0)
+    return std::nullopt;
   if (unit == 'f' && amount != std::floor(amount)) return std::nullopt;
+  if (amount > (unit == 'f' ? kMaxWaitFrames : kMaxWaitSeconds)) return std::nullopt;
   return Duration{unit == 'f', amount};
 }
 
@@ -130,6 +137,13 @@ Script parseScript(const std::string& file, const std::string& text) {
 }
 
 Script readScript(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    Script s;
+    s.file = path;
+    s.errors.push_back(path + ": is a folder, not a script");
+    return s;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Script s;

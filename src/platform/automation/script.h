@@ -36,7 +36,11 @@ Script readScript(const std::string& path);
 // Splits one line into words; nullopt with `error` set for an unterminated quote.
 std::optional<std::vector<std::string>> splitWords(const std::string& line, std::string& error);
 
-// "1.5s" -> seconds, "30f" -> frames; nullopt for anything else.
+// The longest wait or hold a script may ask for: an hour of game time, or as many frames.
+inline constexpr double kMaxWaitSeconds = 3600.0;
+inline constexpr double kMaxWaitFrames = 216000.0;
+
+// "1.5s" -> seconds, "30f" -> frames, within the limits above; nullopt for anything else.
 struct Duration {
   bool frames = false;
   double amount = 0.0;

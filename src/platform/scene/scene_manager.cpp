@@ -23,7 +23,9 @@ SceneManager::~SceneManager() {
   if (background_ && background_->future_.valid()) background_->future_.wait();
 }
 
-void SceneManager::setAssetRoot(std::filesystem::path root) { assetRoot_ = std::move(root); }
+void SceneManager::setAssetRoot(std::filesystem::path root) {
+  assetRoot_ = std::move(root);
+}
 
 std::vector<std::string> SceneManager::readSceneList() {
   const std::string file = "scenes/scene_list.json";
@@ -64,6 +66,7 @@ std::string SceneManager::fileOf(const std::string& name) const {
 
 std::vector<std::string> SceneManager::loadNow(const std::string& name) {
   if (buildIndexOf(name) < 0 && !sceneList_.empty()) {
+    failedName_ = name;
     return {fmt::format("there is no scene named {} in the scene list", name)};
   }
   const SceneBlueprint bp = readSceneBlueprint(assetRoot_, fileOf(name), name);
@@ -72,7 +75,9 @@ std::vector<std::string> SceneManager::loadNow(const std::string& name) {
   return errors;
 }
 
-void SceneManager::load(const std::string& name) { pending_ = name; }
+void SceneManager::load(const std::string& name) {
+  pending_ = name;
+}
 
 void SceneManager::load(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneList_.size())) {
@@ -121,8 +126,10 @@ bool SceneManager::swapTo(const SceneBlueprint& blueprint, std::vector<std::stri
   InstantiatedScene scene = instantiateScene(blueprint, world_.registry(), catalog_, &world_);
   if (!scene.ok()) {
     *errors = std::move(scene.errors);
+    failedName_ = blueprint.name;
     return false;
   }
+  failedName_.clear();
   world_.unloadSceneNodes();
   activeName_ = blueprint.name;
   world_.adoptScene(std::move(scene.roots));

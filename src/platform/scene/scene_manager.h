@@ -20,14 +20,14 @@ namespace qv::scene {
 class World;
 
 class BackgroundLoad {
-public:
+ public:
   [[nodiscard]] bool done() const { return done_; }
   [[nodiscard]] bool failed() const { return failed_; }
   // 0 while reading, 0.9 once read (waiting for the swap), 1 when the scene runs.
   [[nodiscard]] float progress() const;
   [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
 
-private:
+ private:
   friend class SceneManager;
   std::string sceneName_;
   std::future<SceneBlueprint> future_;
@@ -37,7 +37,7 @@ private:
 };
 
 class SceneManager {
-public:
+ public:
   explicit SceneManager(World& world);
   ~SceneManager();
 
@@ -46,7 +46,9 @@ public:
   [[nodiscard]] const std::filesystem::path& assetRoot() const { return assetRoot_; }
   // Scenes the build writes (the missions, from their level plans): a scene file found in this
   // folder is read from there; its prefabs still come from the asset root.
-  void setGeneratedSceneFolder(std::filesystem::path folder) { generatedScenes_ = std::move(folder); }
+  void setGeneratedSceneFolder(std::filesystem::path folder) {
+    generatedScenes_ = std::move(folder);
+  }
   void setAssetCatalog(const AssetCatalog* catalog) { catalog_ = catalog; }
   // Reads the scene list; errors are returned as messages.
   std::vector<std::string> readSceneList();
@@ -67,6 +69,9 @@ public:
   // same inputs give the same frames; the player's game never waits.
   void setWaitForBackgroundReads(bool wait) { waitForReads_ = wait; }
   [[nodiscard]] bool loadPending() const { return pending_.has_value() || background_ != nullptr; }
+  // The scene whose latest load failed (its errors were logged), until a load succeeds; empty
+  // when the latest load went through. Screens waiting for a scene use it to offer a way back.
+  [[nodiscard]] const std::string& lastFailedScene() const { return failedName_; }
 
   // Runs after each scene swap, with the new scene's name.
   int addSceneLoadedHook(std::function<void(const std::string&)> hook);
@@ -75,7 +80,7 @@ public:
   // Called by the world at the end of every frame.
   void finishPendingLoad();
 
-private:
+ private:
   std::string fileOf(const std::string& name) const;
   bool swapTo(const SceneBlueprint& blueprint, std::vector<std::string>* errors);
 
@@ -85,6 +90,7 @@ private:
   const AssetCatalog* catalog_ = nullptr;
   std::vector<std::string> sceneList_;
   std::string activeName_;
+  std::string failedName_;
   std::optional<std::string> pending_;
   std::shared_ptr<BackgroundLoad> background_;
   std::vector<std::pair<int, std::function<void(const std::string&)>>> loadedHooks_;

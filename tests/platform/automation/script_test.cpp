@@ -9,7 +9,7 @@ namespace {
 
 // A tiny game: nodes with shown flags and texts, a store, a frame counter.
 class FakeHost : public ScriptHost {
-public:
+ public:
   int frames = 0;
   std::vector<std::string> actions;
   std::map<std::string, bool> nodes{{"/Canvas/Play", true}, {"/Canvas/Exit", false}};
@@ -56,7 +56,7 @@ public:
   bool logged(const std::string& t) const override { return t == "Reward Given"; }
   std::string sceneName() const override { return "Main_MenuS"; }
 
-private:
+ private:
   std::string record(std::string a) {
     actions.push_back(std::move(a));
     return {};
@@ -71,21 +71,29 @@ TEST(Script, OutcomesAndMessages) {
   };
   const Row rows[] = {
       {"# a comment\n\nwait 1.5s\nexpect text /Canvas/Coins \"500\"\n", 0, ""},
-      {"expect pref MyGold int 500\nexpect pref Rot float 0.50\nexpect absent-pref FirstInstall\n", 0, ""},
-      {"expect log \"Reward Given\"\nexpect scene Main_MenuS\nexpect near /Car 1 0 2.05 0.1\n", 0, ""},
-      {"wait 1f\nexpect text /Canvas/Coins \"0\"\n", 1, "s.txt:2: expected text \"0\" at /Canvas/Coins, saw \"500\""},
+      {"expect pref MyGold int 500\nexpect pref Rot float 0.50\nexpect absent-pref FirstInstall\n",
+       0, ""},
+      {"expect log \"Reward Given\"\nexpect scene Main_MenuS\nexpect near /Car 1 0 2.05 0.1\n", 0,
+       ""},
+      {"wait 1f\nexpect text /Canvas/Coins \"0\"\n", 1,
+       "s.txt:2: expected text \"0\" at /Canvas/Coins, saw \"500\""},
       {"expect shown /Canvas/Exit\n", 1, "s.txt:1: expected /Canvas/Exit shown, saw hidden"},
       {"expect hidden /Nope\n", 1, "s.txt:1: expected /Nope hidden, saw no such node"},
       {"expect pref MyGold int 700\n", 1, "s.txt:1: expected MyGold int 700, saw int 500"},
       {"expect pref MyGold string 500\n", 1, "s.txt:1: expected MyGold string 500, saw int 500"},
       {"expect absent-pref MyGold\n", 1, "s.txt:1: expected MyGold absent, saw int 500"},
       {"expect log \"Nothing\"\n", 1, "s.txt:1: expected a log line with \"Nothing\", saw none"},
-      {"expect near /Car 0 0 0 0.5\n", 1, "s.txt:1: expected /Car within 0.5 of (0, 0, 0), saw (1.000, 0.000, 2.000)"},
+      {"expect near /Car 0 0 0 0.5\n", 1,
+       "s.txt:1: expected /Car within 0.5 of (0, 0, 0), saw (1.000, 0.000, 2.000)"},
       {"tap /Canvas/Play\ntap /Canvas/Exit\n", 1, "s.txt:2: /Canvas/Exit is hidden"},
       {"tap /Missing\n", 1, "s.txt:1: no node at /Missing"},
       {"jump /Canvas\n", 2, "s.txt:1: unknown command jump"},
-      {"wait soon\n", 2, "s.txt:1: expected a duration like 1.5s or 30f"},
-      {"wait 1.5f\n", 2, "s.txt:1: expected a duration like 1.5s or 30f"},
+      {"wait soon\n", 2,
+       "s.txt:1: expected a duration like 1.5s (at most 3600s) or 30f (at most 216000f)"},
+      {"wait 1.5f\n", 2,
+       "s.txt:1: expected a duration like 1.5s (at most 3600s) or 30f (at most 216000f)"},
+      {"wait 3601s\n", 2,
+       "s.txt:1: expected a duration like 1.5s (at most 3600s) or 30f (at most 216000f)"},
       {"key press Up\n", 2, "s.txt:1: expected key down|up|tap NAME"},
       {"expect text /A \"open\n", 2, "s.txt:1: unterminated quote"},
       {"expect pref K bool 1\n", 2, "s.txt:1: expected a type int, float or string"},
@@ -108,10 +116,10 @@ TEST(Script, WaitsAndActionsDriveTheHost) {
                                   "call /Hud GamePlayCanvasPanel.Resume\nload Mission1\n");
   ASSERT_EQ(runScript(script, host).exitCode, 0);
   EXPECT_EQ(host.frames, 30 + 30 + 60 + 1);
-  EXPECT_EQ(host.actions,
-            (std::vector<std::string>{"press /Pad/Gas", "release /Pad/Gas", "down Escape", "up Escape",
-                                      "call /Hud GamePlayCanvasPanel.ButtonClicked Pause",
-                                      "call /Hud GamePlayCanvasPanel.Resume -", "load Mission1"}));
+  EXPECT_EQ(host.actions, (std::vector<std::string>{
+                              "press /Pad/Gas", "release /Pad/Gas", "down Escape", "up Escape",
+                              "call /Hud GamePlayCanvasPanel.ButtonClicked Pause",
+                              "call /Hud GamePlayCanvasPanel.Resume -", "load Mission1"}));
 }
 
 }  // namespace
