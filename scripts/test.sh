@@ -27,6 +27,7 @@ for fuzzer in "$root"/build-asan/fuzz/fuzz_*; do
   corpus="$root/fuzz/corpus/${name#fuzz_}"
   scratch=$(mktemp -d)
   echo "fuzzing $name for 10 s"
-  "$fuzzer" -max_total_time=10 -print_final_stats=0 "$scratch" "$corpus" 2>&1 | tail -n 2
+  # Scene files run to tens of kilobytes: let inputs grow past libFuzzer's 4 KB default.
+  "$fuzzer" -max_total_time=10 -max_len=65536 -print_final_stats=0 "$scratch" "$corpus" 2>&1 | tail -n 2
   rm -rf "$scratch"
 done
