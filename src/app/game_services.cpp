@@ -1,5 +1,7 @@
 #include "app/game_services.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
@@ -135,6 +137,8 @@ void GameServices::openAudio(const Options& options, const AssetPaths& paths) {
   if (!audio_) {
     auto recording = std::make_unique<audio::RecordingAudioDevice>();
     recording_ = recording.get();
+    // Nothing in the game reads the event list, and a long run would keep every sound.
+    recording->setKeepEvents(false);
     audio_ = std::move(recording);
   }
   const std::size_t loaded = audio_->loadClipsFromDir(paths.generated / "sounds");
@@ -219,6 +223,31 @@ std::string GameServices::pressNode(scene::Node& node, bool down) {
   const input::PointerId finger = nextFinger_++;
   pressed_[path] = finger;
   scripted_->pointerDown(finger, {rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f});
+  return {};
+}
+
+std::string GameServices::dragNode(scene::Node& node, glm::vec2 canvasDelta, double seconds,
+                                   double frameSeconds, const std::function<void()>& frame) {
+  if (!scripted_) return "drags come from the mouse in a windowed run";
+  if (!node.shownInHierarchy()) return node.path() + " is hidden";
+  const auto rect = ui_->screenRect(node);
+  const auto canvas = ui_->canvasRect(node);
+  if (!rect || !canvas) return node.path() + " is not on a canvas";
+  if (!ui_->reachable(node)) return node.path() + " is covered by something else";
+  const float pixelsPerUnit = canvas->width > 0.0f ? rect->width / canvas->width : 1.0f;
+  const glm::vec2 start(rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f);
+  const glm::vec2 delta = canvasDelta * pixelsPerUnit;
+  const int steps = std::max(1, static_cast<int>(std::ceil(seconds / frameSeconds - 1e-9)));
+  const input::PointerId finger = nextFinger_++;
+  scripted_->pointerDown(finger, start);
+  frame();
+  for (int i = 1; i <= steps; ++i) {
+    const float done = static_cast<float>(i) / static_cast<float>(steps);
+    scripted_->pointerMove(finger, start + delta * done);
+    frame();
+  }
+  scripted_->pointerUp(finger);
+  frame();
   return {};
 }
 

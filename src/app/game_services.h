@@ -78,6 +78,13 @@ public:
   // Script actions and queries; the string results are errors, empty on success.
   std::string tapNode(scene::Node& node, const std::function<void()>& frame);
   std::string pressNode(scene::Node& node, bool down);
+  // A new finger from the node's centre, moved by (dx, dy) canvas units over `seconds` of
+  // frames, then lifted.
+  std::string dragNode(scene::Node& node, glm::vec2 canvasDelta, double seconds, double frameSeconds,
+                       const std::function<void()>& frame);
+  // The recording audio device of a headless run; null in a windowed run.
+  [[nodiscard]] const audio::RecordingAudioDevice* recordingAudio() const { return recording_; }
+  [[nodiscard]] audio::RecordingAudioDevice* recordingAudio() { return recording_; }
   std::string scriptKey(const std::string& name, bool down);
   std::string scriptTilt(float x);
   std::string screenshot(const std::string& file);

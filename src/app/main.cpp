@@ -9,6 +9,7 @@
 #include "app/game_app.h"
 #include "app/game_services.h"
 #include "app/options.h"
+#include "platform/automation/script.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs_cli.h"
 
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
   const qv::app::Options& options = parsed.options;
   if (options.help) {
     std::fputs(qv::app::usage().c_str(), stdout);
+    return 0;
+  }
+  if (options.scriptHelp) {
+    std::fputs(qv::automation::scriptHelp(), stdout);
     return 0;
   }
   try {

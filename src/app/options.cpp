@@ -105,6 +105,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--script-help") {
+      o.scriptHelp = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--fullscreen") {
@@ -138,6 +140,7 @@ std::string usage() {
          "  --level N             with a mission scene: start at level N\n"
          "  --vehicle I           with a mission scene: drive vehicle I (from 0)\n"
          "  --script FILE         play an input script (headless)\n"
+         "  --script-help         list every script command and expectation\n"
          "  --frames N            stop after N frames\n"
          "  --dt SECONDS          frame time of headless runs (default 1/60)\n"
          "  --screenshot FILE     save a picture of the last frame (PNG)\n"

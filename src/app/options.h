@@ -29,6 +29,7 @@ struct Options {
   std::string logFile;
   std::vector<std::string> prefsCommand;  // non-empty: run "quorvale prefs ..." and exit
   bool help = false;
+  bool scriptHelp = false;  // --script-help: the input script language
 };
 
 struct ParseResult {

@@ -14,7 +14,7 @@ namespace qv::app {
 class GameServices;
 
 class GameScriptHost : public automation::ScriptHost {
-public:
+ public:
   GameScriptHost(scene::World& world, GameServices& services, std::function<void()> frame,
                  double frameSeconds);
 
@@ -39,7 +39,23 @@ public:
   [[nodiscard]] bool logged(const std::string& text) const override;
   [[nodiscard]] std::string sceneName() const override;
 
-private:
+  std::string drag(const std::string& path, float dx, float dy, double seconds) override;
+  [[nodiscard]] std::optional<automation::SoundState> sound(const std::string& clip) const override;
+  void resetSounds() override;
+  [[nodiscard]] std::vector<std::string> opened() const override;
+  [[nodiscard]] std::vector<std::string> shared() const override;
+  [[nodiscard]] std::optional<float> fill(const std::string& path) const override;
+  [[nodiscard]] std::optional<automation::Rgba> colour(const std::string& path) const override;
+  [[nodiscard]] std::optional<std::string> sprite(const std::string& path) const override;
+  [[nodiscard]] std::optional<automation::CanvasRect> rect(const std::string& path) const override;
+  [[nodiscard]] std::optional<bool> interactable(const std::string& path) const override;
+  [[nodiscard]] std::optional<int> count(const std::string& component) const override;
+  void markLog() override { log_.clear(); }
+  [[nodiscard]] bool loggedSinceMark(const std::string& text) const override {
+    return log_.contains(text);
+  }
+
+ private:
   // The node at `path`, or an error message.
   std::pair<scene::Node*, std::string> liveNode(const std::string& path) const;
 

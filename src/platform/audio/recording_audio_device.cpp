@@ -157,8 +157,30 @@ bool RecordingAudioDevice::heardAt(const Source& source, float volume) const {
 
 void RecordingAudioDevice::record(SourceId source, ClipId clip, EventKind kind, bool loop,
                                   bool heard, float volume) {
+  if (kind != EventKind::stop) ++starts_[clipName(clip)];
+  if (!keepEvents_) return;
   events_.push_back(
       AudioEvent{nextSequence_++, now_, source, clipName(clip), kind, loop, heard, volume});
+}
+
+ClipActivity RecordingAudioDevice::clipActivity(std::string_view clip) const {
+  ClipActivity activity;
+  const ClipId id = findClip(clip);
+  if (const auto it = starts_.find(clip); it != starts_.end()) activity.starts = it->second;
+  if (!id.valid()) return activity;
+  sources_.forEach([&](SourceId, const Source& source) {
+    const auto plays = [&](const Voice& v) { return v.clip == id && !v.finished(); };
+    if (source.main && plays(*source.main)) {
+      activity.playing = true;
+      activity.heard = activity.heard || heardAt(source, source.volume);
+    }
+    for (const Voice& shot : source.oneShots) {
+      if (!plays(shot)) continue;
+      activity.playing = true;
+      activity.heard = activity.heard || heardAt(source, source.volume * shot.scale);
+    }
+  });
+  return activity;
 }
 
 }  // namespace qv::audio

@@ -8,13 +8,23 @@
 #include "platform/audio/source_registry.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv::audio {
 
 enum class EventKind { play, oneShot, stop };
+
+// What one clip is doing across every source, for scripts and tests.
+struct ClipActivity {
+  bool playing = false;  // some source plays it (as its main clip or a one-shot), paused or not
+  bool heard = false;    // ... and the player hears it: not paused, a listener on, volume > 0
+  int starts = 0;        // plays and one-shots of it since the last resetStarts()
+};
 
 struct AudioEvent {
   std::uint64_t sequence = 0;  // 0, 1, 2... in call order
@@ -67,6 +77,12 @@ class RecordingAudioDevice final : public AudioDevice {
 
   [[nodiscard]] const std::vector<AudioEvent>& events() const { return events_; }
   void clearEvents() { events_.clear(); }
+  // A long run that reads no events turns the list off, so it does not grow for hours; the
+  // clip activity below is kept either way.
+  void setKeepEvents(bool keep) { keepEvents_ = keep; }
+
+  [[nodiscard]] ClipActivity clipActivity(std::string_view clip) const;
+  void resetStarts() { starts_.clear(); }
 
  protected:
   void onListenerChanged() override {}
@@ -96,6 +112,8 @@ class RecordingAudioDevice final : public AudioDevice {
   [[nodiscard]] bool usableClip(ClipId clip, SourceId source, std::string_view action) const;
   void record(SourceId source, ClipId clip, EventKind kind, bool loop, bool heard, float volume);
 
+  std::map<std::string, int, std::less<>> starts_;
+  bool keepEvents_ = true;
   ClipRegistry<Clip> clips_;
   SourceRegistry<Source> sources_;
   std::vector<AudioEvent> events_;

@@ -40,6 +40,10 @@ class SourceRegistry {
   void forEach(Fn&& fn) {
     for (auto& [value, state] : states_) fn(SourceId{value}, state);
   }
+  template <typename Fn>
+  void forEach(Fn&& fn) const {
+    for (const auto& [value, state] : states_) fn(SourceId{value}, state);
+  }
 
  private:
   std::uint32_t next_ = 1;

@@ -20,12 +20,39 @@ struct Shape {
 
 const std::map<std::string, Shape>& shapes() {
   static const std::map<std::string, Shape> table = {
-      {"wait", {2, 2}},        {"tap", {2, 2}},          {"press", {2, 2}},
-      {"release", {2, 2}},     {"hold", {3, 3}},         {"key", {3, 3}},
-      {"tilt", {2, 2}},        {"call", {3, 4}},         {"load", {2, 2}},
-      {"screenshot", {2, 2}},  {"expect shown", {3, 3}}, {"expect hidden", {3, 3}},
-      {"expect text", {4, 4}}, {"expect pref", {5, 5}},  {"expect absent-pref", {3, 3}},
-      {"expect log", {3, 3}},  {"expect scene", {3, 3}}, {"expect near", {7, 7}},
+      {"wait", {2, 2}},
+      {"tap", {2, 2}},
+      {"press", {2, 2}},
+      {"release", {2, 2}},
+      {"hold", {3, 3}},
+      {"key", {3, 3}},
+      {"tilt", {2, 2}},
+      {"call", {3, 4}},
+      {"load", {2, 2}},
+      {"screenshot", {2, 2}},
+      {"expect shown", {3, 3}},
+      {"expect hidden", {3, 3}},
+      {"expect text", {4, 4}},
+      {"expect pref", {5, 5}},
+      {"expect absent-pref", {3, 3}},
+      {"expect log", {3, 3}},
+      {"expect scene", {3, 3}},
+      {"expect near", {7, 7}},
+      {"drag", {5, 5}},
+      {"reset", {2, 2}},
+      {"log-mark", {1, 1}},
+      {"expect log-since-mark", {3, 3}},
+      {"expect sound", {4, 4}},
+      {"expect sound-count", {4, 4}},
+      {"expect opened", {3, 3}},
+      {"expect shared", {3, 3}},
+      {"expect fill", {5, 5}},
+      {"expect colour", {5, 5}},
+      {"expect sprite", {4, 4}},
+      {"expect rect", {8, 8}},
+      {"expect interactable", {3, 3}},
+      {"expect not-interactable", {3, 3}},
+      {"expect count", {4, 4}},
   };
   return table;
 }
@@ -54,7 +81,28 @@ std::optional<std::string> checkCommand(const std::vector<std::string>& w) {
   if (shapeKey(w) == "expect pref" && w[3] != "int" && w[3] != "float" && w[3] != "string") {
     return "expected a type int, float or string";
   }
+  if (w[0] == "reset" && w[1] != "sounds") return "expected reset sounds";
+  if (shapeKey(w) == "expect sound" && w[3] != "playing" && w[3] != "stopped" && w[3] != "heard" &&
+      w[3] != "silent") {
+    return "expected playing, stopped, heard or silent";
+  }
+  if (shapeKey(w) == "expect colour" && !parseColourText(w[3])) {
+    return "expected a colour like #ff8800";
+  }
+  if (w[0] == "drag" && !parseDuration(w[4].back() == 's' ? w[4] : w[4] + "s")) {
+    return fmt::format("expected seconds like 0.5s (at most {}s)", kMaxWaitSeconds);
+  }
   return std::nullopt;
+}
+
+// "#rrggbb" as a whole word is a colour, not the start of a comment.
+bool startsColourWord(const std::string& line, std::size_t at) {
+  const std::size_t end = at + 7;
+  if (end > line.size() ||
+      (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')) {
+    return false;
+  }
+  return parseColourText(line.substr(at, 7)).has_value();
 }
 
 }  // namespace
@@ -67,7 +115,7 @@ std::optional<std::vector<std::string>> splitWords(const std::string& line, std:
       ++i;
       continue;
     }
-    if (line[i] == '#') break;
+    if (line[i] == '#' && !startsColourWord(line, i)) break;
     std::string word;
     if (line[i] == '"') {
       ++i;
@@ -95,6 +143,19 @@ std::optional<std::vector<std::string>> splitWords(const std::string& line, std:
     words.push_back(std::move(word));
   }
   return words;
+}
+
+std::optional<std::array<float, 3>> parseColourText(const std::string& word) {
+  if (word.size() != 7 || word[0] != '#') return std::nullopt;
+  std::array<float, 3> rgb{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    int value = 0;
+    const char* begin = word.data() + 1 + i * 2;
+    const auto [ptr, ec] = std::from_chars(begin, begin + 2, value, 16);
+    if (ec != std::errc() || ptr != begin + 2) return std::nullopt;
+    rgb[i] = static_cast<float>(value);
+  }
+  return rgb;
 }
 
 std::optional<Duration> parseDuration(const std::string& word) {

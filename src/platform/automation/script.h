@@ -1,16 +1,9 @@
 #pragma once
-// Input scripts for the headless runner: one command a line, '#' starts a comment.
-//   wait 1.5s | wait 30f
-//   tap PATH | press PATH | release PATH | hold PATH 2s
-//   key down|up|tap NAME | tilt X
-//   call PATH Component.Operation [ARG]
-//   load SceneName
-//   expect shown PATH | expect hidden PATH | expect text PATH "TEXT"
-//   expect pref KEY int|float|string VALUE | expect absent-pref KEY | expect log "SUBSTRING"
-//   expect scene NAME | expect near PATH X Y Z TOLERANCE
-//   screenshot FILE.png
-// Words are separated by blanks; "double quotes" keep blanks, with \" and \\ inside.
+// Input scripts for the headless runner: one command a line, '#' starts a comment (a whole word
+// "#rrggbb" is a colour). Words are separated by blanks; "double quotes" keep blanks, with \" and
+// \\ inside. Every command and expectation, with an example each, is in scriptHelp().
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,5 +39,11 @@ struct Duration {
   double amount = 0.0;
 };
 std::optional<Duration> parseDuration(const std::string& word);
+
+// "#rrggbb" -> its channels in 0..255; nullopt for anything else.
+std::optional<std::array<float, 3>> parseColourText(const std::string& word);
+
+// Every command and expectation with one example each, as `quorvale --script-help` prints it.
+const char* scriptHelp();
 
 }  // namespace qv::automation

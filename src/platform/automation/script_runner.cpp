@@ -18,7 +18,7 @@ std::optional<float> parseFloat(const std::string& word) {
 }
 
 class Runner {
-public:
+ public:
   Runner(const Script& script, ScriptHost& host) : script_(script), host_(host) {}
 
   ScriptResult run() {
@@ -29,7 +29,7 @@ public:
     return {};
   }
 
-private:
+ private:
   bool fail(int code, const std::string& what) {
     result_ = {code, fmt::format("{}:{}: {}", script_.file, command_->line, what)};
     return false;
@@ -40,8 +40,7 @@ private:
   }
 
   void advance(const Duration& d) {
-    const double frames =
-        d.frames ? d.amount : std::ceil(d.amount / host_.frameSeconds() - 1e-9);
+    const double frames = d.frames ? d.amount : std::ceil(d.amount / host_.frameSeconds() - 1e-9);
     for (long i = 0; i < static_cast<long>(frames); ++i) host_.advanceFrame();
   }
 
@@ -69,7 +68,24 @@ private:
     }
     if (verb == "load") return act(host_.load(w[1]));
     if (verb == "screenshot") return act(host_.screenshot(w[1]));
+    if (verb == "drag") return dragStep(w);
+    if (verb == "reset") {
+      host_.resetSounds();
+      return true;
+    }
+    if (verb == "log-mark") {
+      host_.markLog();
+      return true;
+    }
     return expectStep(w);
+  }
+
+  bool dragStep(const std::vector<std::string>& w) {
+    const auto dx = parseFloat(w[2]);
+    const auto dy = parseFloat(w[3]);
+    if (!dx || !dy) return fail(2, "expected numbers: drag PATH DX DY SECONDS");
+    const auto d = parseDuration(w[4].back() == 's' ? w[4] : w[4] + "s");
+    return act(host_.drag(w[1], *dx, *dy, d->amount));
   }
 
   bool keyStep(const std::string& how, const std::string& name) {
@@ -86,13 +102,15 @@ private:
     if (what == "shown" || what == "hidden") {
       const auto s = host_.shown(w[2]);
       if (!s) return expected(fmt::format("{} {}", w[2], what), "no such node");
-      if (*s != (what == "shown")) return expected(fmt::format("{} {}", w[2], what), *s ? "shown" : "hidden");
+      if (*s != (what == "shown"))
+        return expected(fmt::format("{} {}", w[2], what), *s ? "shown" : "hidden");
       return true;
     }
     if (what == "text") {
       const auto t = host_.text(w[2]);
       if (!t) return expected(fmt::format("text \"{}\" at {}", w[3], w[2]), "no label there");
-      if (*t != w[3]) return expected(fmt::format("text \"{}\" at {}", w[3], w[2]), "\"" + *t + "\"");
+      if (*t != w[3])
+        return expected(fmt::format("text \"{}\" at {}", w[3], w[2]), "\"" + *t + "\"");
       return true;
     }
     if (what == "pref") return expectPref(w[2], w[3], w[4]);
@@ -108,7 +126,129 @@ private:
       const std::string s = host_.sceneName();
       return s == w[2] || expected("scene " + w[2], s.empty() ? "no scene" : s);
     }
-    return expectNear(w);
+    if (what == "near") return expectNear(w);
+    return expectObserved(w);
+  }
+
+  // What the player sees and hears beyond nodes and texts.
+  bool expectObserved(const std::vector<std::string>& w) {
+    const std::string& what = w[1];
+    if (what == "log-since-mark") {
+      return host_.loggedSinceMark(w[2]) ||
+             expected(fmt::format("a log line with \"{}\" since the mark", w[2]), "none");
+    }
+    if (what == "sound") return expectSound(w[2], w[3]);
+    if (what == "sound-count") return expectSoundCount(w[2], w[3]);
+    if (what == "opened") return expectListed(host_.opened(), w[2], "opened", false);
+    if (what == "shared") return expectListed(host_.shared(), w[2], "shared", true);
+    if (what == "fill") return expectFill(w);
+    if (what == "colour") return expectColour(w);
+    if (what == "sprite") {
+      const auto s = host_.sprite(w[2]);
+      if (!s) return expected(fmt::format("sprite {} at {}", w[3], w[2]), "no image there");
+      return *s == w[3] ||
+             expected(fmt::format("sprite {} at {}", w[3], w[2]), s->empty() ? "no sprite" : *s);
+    }
+    if (what == "rect") return expectRect(w);
+    if (what == "interactable" || what == "not-interactable") {
+      const auto i = host_.interactable(w[2]);
+      const std::string want = fmt::format("{} {}", w[2], what);
+      if (!i) return expected(want, "no button there");
+      return *i == (what == "interactable") ||
+             expected(want, *i ? "interactable" : "not interactable");
+    }
+    return expectCount(w[2], w[3]);
+  }
+
+  bool expectSound(const std::string& clip, const std::string& state) {
+    const auto s = host_.sound(clip);
+    const std::string want = fmt::format("sound {} {}", clip, state);
+    if (!s) return expected(want, "no such clip");
+    const bool ok = state == "playing"   ? s->playing
+                    : state == "stopped" ? !s->playing
+                    : state == "heard"   ? s->heard
+                                         : !s->heard;
+    if (ok) return true;
+    return expected(want, s->heard ? "heard" : (s->playing ? "playing, not heard" : "stopped"));
+  }
+
+  bool expectSoundCount(const std::string& clip, const std::string& count) {
+    int n = 0;
+    const auto [ptr, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+    if (ec != std::errc() || ptr != count.data() + count.size() || n < 0) {
+      return fail(2, "expected a whole number of starts");
+    }
+    const auto s = host_.sound(clip);
+    const std::string want = fmt::format("{} started {} times", clip, n);
+    if (!s) return expected(want, "no such clip");
+    return s->starts == n || expected(want, fmt::format("{} times", s->starts));
+  }
+
+  bool expectListed(const std::vector<std::string>& seen, const std::string& text, const char* what,
+                    bool partial) {
+    for (const auto& s : seen) {
+      if (partial ? s.find(text) != std::string::npos : s == text) return true;
+    }
+    std::string all;
+    for (const auto& s : seen) all += (all.empty() ? "\"" : ", \"") + s + "\"";
+    return expected(fmt::format("{} \"{}\"", what, text), all.empty() ? "nothing" : all);
+  }
+
+  bool expectFill(const std::vector<std::string>& w) {
+    const auto value = parseFloat(w[3]);
+    const auto tolerance = parseFloat(w[4]);
+    if (!value || !tolerance) return fail(2, "expected numbers: expect fill PATH VALUE TOLERANCE");
+    const auto f = host_.fill(w[2]);
+    const std::string want = fmt::format("fill {} within {} at {}", *value, *tolerance, w[2]);
+    if (!f) return expected(want, "no image there");
+    return std::fabs(*f - *value) <= *tolerance || expected(want, fmt::format("{:.4f}", *f));
+  }
+
+  bool expectColour(const std::vector<std::string>& w) {
+    const auto want = parseColourText(w[3]);
+    const auto tolerance = parseFloat(w[4]);
+    if (!tolerance) return fail(2, "expected a tolerance: expect colour PATH #RRGGBB TOLERANCE");
+    const auto c = host_.colour(w[2]);
+    const std::string what = fmt::format("colour {} within {} at {}", w[3], *tolerance, w[2]);
+    if (!c) return expected(what, "no image or label there");
+    const float got[3] = {c->r * 255.0F, c->g * 255.0F, c->b * 255.0F};
+    bool close = true;
+    for (std::size_t i = 0; i < 3; ++i)
+      close = close && std::fabs(got[i] - (*want)[i]) <= *tolerance;
+    if (close) return true;
+    return expected(what, fmt::format("#{:02x}{:02x}{:02x}", static_cast<int>(std::lround(got[0])),
+                                      static_cast<int>(std::lround(got[1])),
+                                      static_cast<int>(std::lround(got[2]))));
+  }
+
+  bool expectRect(const std::vector<std::string>& w) {
+    float v[5];
+    for (std::size_t i = 0; i < 5; ++i) {
+      const auto f = parseFloat(w[3 + i]);
+      if (!f) return fail(2, "expected numbers: expect rect PATH X Y W H TOLERANCE");
+      v[i] = *f;
+    }
+    const auto r = host_.rect(w[2]);
+    const std::string want =
+        fmt::format("{} at ({}, {}) sized {} x {} within {}", w[2], v[0], v[1], v[2], v[3], v[4]);
+    if (!r) return expected(want, "not on a canvas");
+    const bool close = std::fabs(r->x - v[0]) <= v[4] && std::fabs(r->y - v[1]) <= v[4] &&
+                       std::fabs(r->width - v[2]) <= v[4] && std::fabs(r->height - v[3]) <= v[4];
+    if (close) return true;
+    return expected(want, fmt::format("({:.1f}, {:.1f}) sized {:.1f} x {:.1f}", r->x, r->y,
+                                      r->width, r->height));
+  }
+
+  bool expectCount(const std::string& type, const std::string& count) {
+    int n = 0;
+    const auto [ptr, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+    if (ec != std::errc() || ptr != count.data() + count.size() || n < 0) {
+      return fail(2, "expected a whole number of components");
+    }
+    const auto c = host_.count(type);
+    const std::string want = fmt::format("{} {} components", n, type);
+    if (!c) return expected(want, "no component type " + type);
+    return *c == n || expected(want, fmt::format("{}", *c));
   }
 
   bool expectPref(const std::string& key, const std::string& type, const std::string& value) {
@@ -135,7 +275,8 @@ private:
       v[i] = *f;
     }
     const auto p = host_.position(w[2]);
-    const std::string want = fmt::format("{} within {} of ({}, {}, {})", w[2], v[3], v[0], v[1], v[2]);
+    const std::string want =
+        fmt::format("{} within {} of ({}, {}, {})", w[2], v[3], v[0], v[1], v[2]);
     if (!p) return expected(want, "no such node");
     const float d = std::sqrt((p->x - v[0]) * (p->x - v[0]) + (p->y - v[1]) * (p->y - v[1]) +
                               (p->z - v[2]) * (p->z - v[2]));

@@ -7,15 +7,31 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/automation/script.h"
 
 namespace qv::automation {
 
+// What a clip is doing, across every sound source of the game.
+struct SoundState {
+  bool playing = false;  // some source plays it, paused or not
+  bool heard = false;    // ... and the player hears it (not paused, a listener on)
+  int starts = 0;        // times it was started since the last `reset sounds`
+};
+
+// A UI node's layout rect in canvas units, and a colour in 0..1 channels.
+struct CanvasRect {
+  float x = 0.0F, y = 0.0F, width = 0.0F, height = 0.0F;
+};
+struct Rgba {
+  float r = 0.0F, g = 0.0F, b = 0.0F, a = 1.0F;
+};
+
 // What the runner needs from the game. Actions return an empty string on success, otherwise
 // what went wrong ("no node at /Canvas/Play", "/Canvas/Play is hidden").
 class ScriptHost {
-public:
+ public:
   virtual ~ScriptHost() = default;
   virtual void advanceFrame() = 0;
   [[nodiscard]] virtual double frameSeconds() const = 0;  // the fixed frame time
@@ -40,6 +56,26 @@ public:
   // Whether a log line written since the script started contains `text`.
   [[nodiscard]] virtual bool logged(const std::string& text) const = 0;
   [[nodiscard]] virtual std::string sceneName() const = 0;
+
+  // What a script can also see and hear. Hosts that cannot answer keep these defaults, and the
+  // expectation then fails saying so.
+  virtual std::string drag(const std::string& path, float dx, float dy, double seconds);
+  [[nodiscard]] virtual std::optional<SoundState> sound(const std::string& clip) const;
+  virtual void resetSounds() {}
+  [[nodiscard]] virtual std::vector<std::string> opened() const { return {}; }
+  [[nodiscard]] virtual std::vector<std::string> shared() const { return {}; }
+  [[nodiscard]] virtual std::optional<float> fill(const std::string& path) const;
+  [[nodiscard]] virtual std::optional<Rgba> colour(const std::string& path) const;
+  [[nodiscard]] virtual std::optional<std::string> sprite(const std::string& path) const;
+  [[nodiscard]] virtual std::optional<CanvasRect> rect(const std::string& path) const;
+  // nullopt: no button there.
+  [[nodiscard]] virtual std::optional<bool> interactable(const std::string& path) const;
+  // Live components of a type in the scene; nullopt for a type the game does not know.
+  [[nodiscard]] virtual std::optional<int> count(const std::string& component) const;
+  // Forgets the log lines kept so far; `expect log` and `expect log-since-mark` then look only
+  // at lines written after it.
+  virtual void markLog() {}
+  [[nodiscard]] virtual bool loggedSinceMark(const std::string& text) const { return logged(text); }
 };
 
 struct ScriptResult {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <map>
 
 #include "platform/automation/script_runner.h"
@@ -56,6 +58,45 @@ class FakeHost : public ScriptHost {
   bool logged(const std::string& t) const override { return t == "Reward Given"; }
   std::string sceneName() const override { return "Main_MenuS"; }
 
+  // What the player sees and hears: music heard, one click started, a paused engine.
+  std::string drag(const std::string& p, float dx, float dy, double seconds) override {
+    return record(fmt::format("drag {} {} {} {}", p, dx, dy, seconds));
+  }
+  std::optional<SoundState> sound(const std::string& clip) const override {
+    if (clip == "menu_music") return SoundState{true, true, 1};
+    if (clip == "engine") return SoundState{true, false, 1};
+    if (clip == "click") return SoundState{false, false, clicks};
+    return std::nullopt;
+  }
+  void resetSounds() override { clicks = 0; }
+  std::vector<std::string> opened() const override { return {"https://example.org/a"}; }
+  std::vector<std::string> shared() const override { return {"Quorvale\nPark it right"}; }
+  std::optional<float> fill(const std::string& p) const override {
+    return p == "/Bar" ? std::optional(0.4f) : std::nullopt;
+  }
+  std::optional<Rgba> colour(const std::string& p) const override {
+    return p == "/Bar" ? std::optional(Rgba{1.0f, 0.5f, 0.0f, 1.0f}) : std::nullopt;
+  }
+  std::optional<std::string> sprite(const std::string& p) const override {
+    return p == "/Bar" ? std::optional<std::string>("bar_fill_green") : std::nullopt;
+  }
+  std::optional<CanvasRect> rect(const std::string& p) const override {
+    return p == "/Bar" ? std::optional(CanvasRect{10, 20, 300, 40}) : std::nullopt;
+  }
+  std::optional<bool> interactable(const std::string& p) const override {
+    if (p == "/Canvas/Play") return true;
+    if (p == "/Canvas/Exit") return false;
+    return std::nullopt;
+  }
+  std::optional<int> count(const std::string& c) const override {
+    return c == "Sound_Controller" ? std::optional(1) : std::nullopt;
+  }
+  void markLog() override { marked = true; }
+  bool loggedSinceMark(const std::string& t) const override { return marked && t == "late"; }
+
+  int clicks = 2;
+  bool marked = false;
+
  private:
   std::string record(std::string a) {
     actions.push_back(std::move(a));
@@ -99,6 +140,54 @@ TEST(Script, OutcomesAndMessages) {
       {"expect pref K bool 1\n", 2, "s.txt:1: expected a type int, float or string"},
       {"tap\n", 2, "s.txt:1: wrong number of words for tap"},
       {"tilt left\n", 2, "s.txt:1: expected a number after tilt"},
+      // What a player sees and hears, each form passing and failing once.
+      {"expect sound menu_music heard\nexpect sound engine playing\nexpect sound engine silent\n"
+       "expect sound click stopped\n",
+       0, ""},
+      {"expect sound engine heard\n", 1,
+       "s.txt:1: expected sound engine heard, saw playing, not heard"},
+      {"expect sound menu_music stopped\n", 1,
+       "s.txt:1: expected sound menu_music stopped, saw heard"},
+      {"expect sound horn playing\n", 1, "s.txt:1: expected sound horn playing, saw no such clip"},
+      {"expect sound click loud\n", 2, "s.txt:1: expected playing, stopped, heard or silent"},
+      {"expect sound-count click 2\nreset sounds\nexpect sound-count click 0\n", 0, ""},
+      {"expect sound-count click 3\n", 1, "s.txt:1: expected click started 3 times, saw 2 times"},
+      {"expect opened https://example.org/a\nexpect shared \"Park it\"\n", 0, ""},
+      {"expect opened https://example.org/b\n", 1,
+       "s.txt:1: expected opened \"https://example.org/b\", saw \"https://example.org/a\""},
+      {"expect shared \"Drive\"\n", 1,
+       "s.txt:1: expected shared \"Drive\", saw \"Quorvale\nPark it right\""},
+      {"expect fill /Bar 0.41 0.02\n", 0, ""},
+      {"expect fill /Bar 0.6 0.01\n", 1,
+       "s.txt:1: expected fill 0.6 within 0.01 at /Bar, saw 0.4000"},
+      {"expect fill /Nothing 0.6 0.01\n", 1,
+       "s.txt:1: expected fill 0.6 within 0.01 at /Nothing, saw no image there"},
+      {"expect colour /Bar #ff8000 1 # orange\n", 0, ""},
+      {"expect colour /Bar #00ff00 8\n", 1,
+       "s.txt:1: expected colour #00ff00 within 8 at /Bar, saw #ff8000"},
+      {"expect colour /Bar red 8\n", 2, "s.txt:1: expected a colour like #ff8800"},
+      {"expect sprite /Bar bar_fill_green\n", 0, ""},
+      {"expect sprite /Bar bar_fill_red\n", 1,
+       "s.txt:1: expected sprite bar_fill_red at /Bar, saw bar_fill_green"},
+      {"expect rect /Bar 10 20 300 40 0.5\n", 0, ""},
+      {"expect rect /Bar 10 25 300 40 1\n", 1,
+       "s.txt:1: expected /Bar at (10, 25) sized 300 x 40 within 1, saw (10.0, 20.0) sized 300.0 x "
+       "40.0"},
+      {"expect interactable /Canvas/Play\nexpect not-interactable /Canvas/Exit\n", 0, ""},
+      {"expect interactable /Canvas/Exit\n", 1,
+       "s.txt:1: expected /Canvas/Exit interactable, saw not interactable"},
+      {"expect not-interactable /Canvas/Coins\n", 1,
+       "s.txt:1: expected /Canvas/Coins not-interactable, saw no button there"},
+      {"expect count Sound_Controller 1\n", 0, ""},
+      {"expect count Sound_Controller 2\n", 1,
+       "s.txt:1: expected 2 Sound_Controller components, saw 1"},
+      {"expect count Nothing 0\n", 1,
+       "s.txt:1: expected 0 Nothing components, saw no component type Nothing"},
+      {"log-mark\nexpect log-since-mark \"late\"\n", 0, ""},
+      {"expect log-since-mark \"late\"\n", 1,
+       "s.txt:1: expected a log line with \"late\" since the mark, saw none"},
+      {"drag /Canvas/Play 10 0 soon\n", 2, "s.txt:1: expected seconds like 0.5s (at most 3600s)"},
+      {"reset everything\n", 2, "s.txt:1: expected reset sounds"},
   };
   for (const Row& row : rows) {
     FakeHost host;
@@ -113,13 +202,15 @@ TEST(Script, WaitsAndActionsDriveTheHost) {
   const auto script = parseScript("s.txt",
                                   "wait 30f\nwait 0.5s\nhold /Pad/Gas 1s\nkey tap Escape\n"
                                   "call /Hud GamePlayCanvasPanel.ButtonClicked \"Pause\"\n"
-                                  "call /Hud GamePlayCanvasPanel.Resume\nload Mission1\n");
+                                  "call /Hud GamePlayCanvasPanel.Resume\nload Mission1\n"
+                                  "drag /Wheel 120 0 0.5s\ndrag /Wheel -40 0 1\n");
   ASSERT_EQ(runScript(script, host).exitCode, 0);
   EXPECT_EQ(host.frames, 30 + 30 + 60 + 1);
   EXPECT_EQ(host.actions, (std::vector<std::string>{
                               "press /Pad/Gas", "release /Pad/Gas", "down Escape", "up Escape",
                               "call /Hud GamePlayCanvasPanel.ButtonClicked Pause",
-                              "call /Hud GamePlayCanvasPanel.Resume -", "load Mission1"}));
+                              "call /Hud GamePlayCanvasPanel.Resume -", "load Mission1",
+                              "drag /Wheel 120 0 0.5", "drag /Wheel -40 0 1"}));
 }
 
 }  // namespace
