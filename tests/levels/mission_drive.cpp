@@ -12,6 +12,7 @@
 
 #include "app/game_app.h"
 #include "app/game_services.h"
+#include "camera_watch.h"
 #include "core/game_controller.h"
 #include "core/process_statics.h"
 #include "gameplay/playe_score_handler.h"
@@ -186,6 +187,7 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
 
   float elapsed = 0.0f;
   bool pictured = false;
+  CameraWatch camera(pictures == nullptr);
   while (elapsed < seconds) {
     const DriverCommand cmd = driver.drive(stateOf(*car, *carNode));
     pad[0].track(services, cmd.gas);
@@ -194,6 +196,7 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
     pad[3].track(services, std::max(cmd.steer, 0.0f));
     frame();
     elapsed += MissionSession::kFrameSeconds;
+    camera.afterFrame(world, elapsed);
     if (pictures != nullptr && driver.finished() && !pictured) {
       pictured = true;
       const std::string file =
@@ -208,6 +211,8 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
   out.hurdleHits = quorvale::PlayeScore_Handler::count;
   out.coinsAfter = services.prefs().getInt("MyGold", 0);
   out.routeDone = driver.finished();
+  out.cameraInsideFrames = camera.insideFrames();
+  out.cameraInside = camera.firstInside();
   if (scene::Node* bar = world.find("/StatusHud/Health/Track/Fill")) {
     if (auto* image = bar->getComponent<ui::Image>()) out.health = image->fillAmount();
   }

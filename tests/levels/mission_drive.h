@@ -28,8 +28,10 @@ struct DriveOutcome {
   int coinsBefore = 0;
   int coinsAfter = 0;
   bool routeDone = false;
-  float health = 1.0f;  // the status HUD's health bar at the end, where the scene has one
-  std::string error;    // set when the scene could not be played at all
+  float health = 1.0f;         // the status HUD's health bar at the end, where the scene has one
+  int cameraInsideFrames = 0;  // frames whose camera eye was inside a solid collider
+  std::string cameraInside;    // the first of them, described
+  std::string error;           // set when the scene could not be played at all
 };
 
 // The game process around one mission scene: services, world and the scene loaded for a level

@@ -92,8 +92,8 @@ TEST_P(CameraScenery, NeverInsideItPulledInAlongTheLineToTheCar) {
   physics::QueryFilter others;
   others.ignore = car;
   EXPECT_FALSE(world.sphereOverlap(pose.position, camera.settings().clearance * 0.9f, others))
-      << "the camera at " << pose.position.x << ", " << pose.position.y << ", "
-      << pose.position.z << " touches the scenery";
+      << "the camera at " << pose.position.x << ", " << pose.position.y << ", " << pose.position.z
+      << " touches the scenery";
   const float moved = glm::length(pose.position - free.position);
   if (c.pulledIn) {
     EXPECT_GT(moved, 0.2f);
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         SceneryCase{"CrateBesideTheLine", CameraView::chase, {3, 0.5f, -3.5f}, {1, 1, 1}, false},
         SceneryCase{"DeckOverhead", CameraView::topDown, {0, 5.5f, 0}, {30, 0.4f, 30}, true},
         SceneryCase{"HighRoofOverhead", CameraView::topDown, {0, 20, 0}, {30, 0.4f, 30}, false},
-        SceneryCase{"KerbBehindTheBumper", CameraView::lowRear, {0, 0.6f, -4.0f}, {6, 1.2f, 0.4f},
-                    true}),
+        SceneryCase{
+            "KerbBehindTheBumper", CameraView::lowRear, {0, 0.6f, -4.0f}, {6, 1.2f, 0.4f}, true}),
     testing::ByName());
 
 TEST(ChaseCamera, NextViewCyclesChaseTopDownLowRear) {
@@ -196,8 +196,7 @@ TEST(ChaseCamera, TheLookBackSwingsRoundSmoothlyAndNotOnARockingCar) {
   for (int i = 0; i < frames; ++i) {
     const CameraPose pose = camera.update(physics::Pose{}, kFrame, nullptr);
     EXPECT_LT(glm::distance(pose.position, last), 0.6f) << "frame " << i;
-    EXPECT_NEAR(glm::length(glm::vec2(pose.position.x, pose.position.z)), camera.distance(),
-                1e-3f);
+    EXPECT_NEAR(glm::length(glm::vec2(pose.position.x, pose.position.z)), camera.distance(), 1e-3f);
     widest = std::max(widest, std::abs(pose.position.x));
     last = pose.position;
   }
