@@ -99,12 +99,14 @@ struct MissionSession::Folder {
   }
 };
 
-MissionSession::MissionSession(int mission, int level, bool pictures)
+MissionSession::MissionSession(int mission, int level, bool pictures, glm::ivec2 size)
     : folder_(std::make_unique<Folder>()), registry_(std::make_unique<scene::TypeRegistry>()) {
   quorvale::resetProcessStatics();
   app::Options options;
   options.headless = true;
   options.dataDir = (folder_->path / "data").string();
+  options.width = size.x;
+  options.height = size.y;
   if (pictures) options.screenshot = "wanted";  // keeps the renderer drawing every frame
   const app::AssetPaths paths =
       app::findAssetPaths(QV_SOURCE_DIR "/assets", QV_BUILD_DIR "/quorvale");

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "levelgen/level_plan.h"
 
 namespace qv::app {
@@ -40,7 +42,8 @@ struct DriveOutcome {
 // other.
 class MissionSession {
  public:
-  MissionSession(int mission, int level, bool pictures = false);
+  // `pictures` draws every frame into a picture of `size`.
+  MissionSession(int mission, int level, bool pictures = false, glm::ivec2 size = {1280, 720});
   ~MissionSession();
   MissionSession(const MissionSession&) = delete;
   MissionSession& operator=(const MissionSession&) = delete;

@@ -41,7 +41,7 @@ struct ChaseCameraSettings {
   float yawSharpness = 4.0f;  // 1/s: how quickly the camera swings behind a turning car
   float swingSeconds = 1.0f;  // the swing round to look back, and forward again
   float reverseKmh = 2.0f;    // looks back below -reverseKmh, ahead again above +reverseKmh
-  float topDownHeight = 13.0f;
+  float topDownHeight = 18.0f;  // the whole bay in sight from 6 m away
   float lowRearDistance = 4.6f;  // behind the car's centre (a car is 4.2 to 4.4 m long)
   float lowRearHeight = 0.95f;
   float lowRearLookAhead = 9.0f;  // the point looked at, ahead of the car's centre
