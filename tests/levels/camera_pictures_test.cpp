@@ -104,7 +104,10 @@ void paint(scene::Node& node, const glm::mat4& carFromWorld, CarBox& box) {
       mesh->unlit = true;
       mesh->transparent = false;
       mesh->markMaterialChanged();
-      const glm::vec3 half = glm::vec3(mesh->size.x, mesh->size.y, mesh->shape == render::Shape::cylinder ? mesh->size.x : mesh->size.z) * 0.5f;
+      const glm::vec3 half =
+          glm::vec3(mesh->size.x, mesh->size.y,
+                    mesh->shape == render::Shape::cylinder ? mesh->size.x : mesh->size.z) *
+          0.5f;
       const glm::mat4 m = carFromWorld * node.worldMatrix();
       for (int i = 0; i < 8; ++i) {
         const glm::vec3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,

@@ -35,17 +35,17 @@ struct CameraPose {
 };
 
 struct ChaseCameraSettings {
-  float distance = 6.0f;      // behind the car, m
-  float height = 2.5f;        // above the car's ground point, m
-  float lookHeight = 1.0f;    // the point looked at, above the car's ground point
-  float yawSharpness = 4.0f;  // 1/s: how quickly the camera swings behind a turning car
-  float swingSeconds = 1.0f;  // the swing round to look back, and forward again
-  float reverseKmh = 2.0f;    // looks back below -reverseKmh, ahead again above +reverseKmh
-  float topDownHeight = 18.0f;  // the whole bay in sight from 6 m away
-  float lowRearDistance = 4.6f;  // behind the car's centre (a car is 4.2 to 4.4 m long)
-  float lowRearHeight = 0.95f;
+  float distance = 6.0f;         // behind the car, m
+  float height = 2.5f;           // above the car's ground point, m
+  float lookHeight = 1.0f;       // the point looked at, above the car's ground point
+  float yawSharpness = 4.0f;     // 1/s: how quickly the camera swings behind a turning car
+  float swingSeconds = 1.0f;     // the swing round to look back, and forward again
+  float reverseKmh = 2.0f;       // looks back below -reverseKmh, ahead again above +reverseKmh
+  float topDownHeight = 18.0f;   // the whole bay in sight from 6 m away
+  float lowRearDistance = 5.3f;  // behind the car's centre (a car is 4.2 to 4.4 m long)
+  float lowRearHeight = 1.15f;
   float lowRearLookAhead = 9.0f;  // the point looked at, ahead of the car's centre
-  float lowRearLookHeight = 0.6f;
+  float lowRearLookHeight = 0.8f;
   float clearFrom = 1.9f;         // where the line to the camera starts: over the car's roof
   float clearance = 0.3f;         // kept free around the camera (its near plane is 0.1 m)
   float recoverSharpness = 2.5f;  // 1/s: how quickly a pulled-in camera moves back out

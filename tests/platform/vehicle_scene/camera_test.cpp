@@ -97,7 +97,7 @@ TEST_F(Camera, NextViewCyclesChaseTopDownLowRear) {
   frame();
   // low rear: close behind the car, low, looking forward over it
   EXPECT_LT(cam().pose().position.z, -4.0f);
-  EXPECT_LT(offsetFromCar().y, 1.2f);
+  EXPECT_LT(offsetFromCar().y, 1.5f);
   EXPECT_GT(cam().pose().forward().z, 0.99f);
 }
 
