@@ -251,7 +251,8 @@ TEST_P(CameraPictures, EveryViewShowsTheWholeCarAndTheBayNearIt) {
 }
 
 std::vector<PictureCase> pictureCases() {
-  const int levels[][2] = {{1, 1}, {1, 14}, {1, 20}, {2, 5}, {2, 12}, {3, 8}, {3, 18}};
+  const int levels[][2] = {{1, 1}, {1, 9},  {1, 14}, {1, 17}, {1, 20},
+                           {2, 5}, {2, 12}, {3, 8},  {3, 18}};
   std::vector<PictureCase> out;
   for (const auto& [mission, level] : levels) {
     for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
