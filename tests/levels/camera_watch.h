@@ -1,7 +1,8 @@
 #pragma once
 // Watches the player's camera through a level run: after every frame it asks the physics world
 // whether the camera's eye is inside a solid collider (the car it follows aside), and every few
-// seconds it presses the camera button so that all three views get driven through the level.
+// seconds it calls the camera button's handler so that all three views get driven through the
+// level.
 
 #include <string>
 
