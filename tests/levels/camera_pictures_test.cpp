@@ -181,10 +181,14 @@ TEST_P(CameraPictures, EveryViewShowsTheWholeCarAndTheBayNearIt) {
   ASSERT_NE(camera, nullptr);
   const auto& physics = world.service<physics::PhysicsSystem>()->physicsWorld();
   render::RenderSystem& rs = session.services().renderSystem();
+  auto* button = world.findComponent<quorvale::ChangeCamera>();
+  ASSERT_NE(button, nullptr) << "no camera button";
   const char* keep = std::getenv("QV_CAMERA_PICTURES");
   for (const vehicle::CameraView view : quorvale::kCameraViews) {
     SCOPED_TRACE(fmt::format("view {}", static_cast<int>(view)));
-    camera->setView(view);
+    // The level starts in the chase view; the button steps through the others.
+    if (view != quorvale::kCameraViews.front()) button->CameraChange();
+    ASSERT_EQ(camera->view(), view);
     session.frame();
     session.frame();
     const render::Image full = rs.renderer()->readPixels();
