@@ -35,9 +35,7 @@ void ChangeCamera::CameraChange() {
   if (camIndex < 0) return;
   auto* camera = chaseCamera();
   if (camera == nullptr) return;
-  const ChaseCameraPreset& preset = kChaseCameraPresets[static_cast<std::size_t>(camIndex)];
-  camera->setDistance(preset.distance);
-  camera->setHeight(preset.height);
+  camera->setView(kCameraViews[static_cast<std::size_t>(camIndex)]);
 }
 
 void ChangeCamera::registerType(qv::scene::TypeRegistry& registry) {

@@ -1,7 +1,9 @@
 #pragma once
 // ChangeCamera: the camera button. Each press moves the vehicle package's chase camera to the
-// next of three distance-and-height presets (1, 2, 0, 1, ... from the scene's own setting,
-// which stays until the first press). It also keeps the speed gauge image white.
+// next of its three views: 0 the chase view the scene sets up (behind and above), 1 top-down
+// over the car for lining up, 2 low behind the rear bumper; after 2 comes 0 again. (Distance
+// and height presets alone could not give these: close in, they put the camera over the roof or
+// inside the body.) It also keeps the speed gauge image white.
 //
 // DummyCam: cycles three camera nodes of the scene, one shown at a time (0 at the start, then
 // 1, 2, 0, ...). Nodes past the third are hidden and never shown.
@@ -12,6 +14,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/vehicle/chase_camera.h"
 
 namespace qv::scene {
 class Node;
@@ -26,18 +29,11 @@ class ChaseCameraComponent;
 
 namespace quorvale {
 
-struct ChaseCameraPreset {
-  float distance;  // behind the vehicle, scene units
-  float height;    // above it
-};
+inline constexpr std::array<qv::vehicle::CameraView, 3> kCameraViews{
+    qv::vehicle::CameraView::chase, qv::vehicle::CameraView::topDown,
+    qv::vehicle::CameraView::lowRear};
 
-inline constexpr std::array<ChaseCameraPreset, 3> kChaseCameraPresets{{
-    {2.8f, 2.09f},
-    {0.48f, 3.97f},
-    {0.31f, 1.24f},
-}};
-
-// The preset after `index`: 0 once the index is 2 or more, otherwise the next one.
+// The index after `index`: 0 once the index is 2 or more, otherwise the next one.
 std::int32_t nextCameraIndex(std::int32_t index);
 
 class ChangeCamera : public qv::scene::Component {

@@ -26,7 +26,7 @@ constexpr const char* kCameraButton = R"(
     {"name": "CameraButton", "components": [
       {"type": "ChangeCamera", "kmhImage": "../Gauge"}]}]})";
 
-TEST(ChangeCamera, EachPressWritesTheNextPresetToTheChaseCamera) {
+TEST(ChangeCamera, EachPressShowsTheNextViewAndTheThirdComesBackToTheFirst) {
   GameplayWorld w;
   w.start(scene(R"({"name": "Chase", "components": [
       {"type": "ChaseCamera", "settings": {"distance": 5, "height": 3}}]},)" +
@@ -35,16 +35,18 @@ TEST(ChangeCamera, EachPressWritesTheNextPresetToTheChaseCamera) {
   w.frame();
   auto& chase = w.component<qv::vehicle::ChaseCameraComponent>("/Chase");
   auto& button = w.component<ChangeCamera>("/Hud/CameraButton");
-  EXPECT_FLOAT_EQ(chase.distance(), 5.0f) << "the scene's setting until the first press";
-  EXPECT_FLOAT_EQ(chase.height(), 3.0f);
-  const std::vector<std::pair<float, float>> expected{
-      {0.48f, 3.97f}, {0.31f, 1.24f}, {2.8f, 2.09f}, {0.48f, 3.97f}};
-  for (const auto& [distance, height] : expected) {
+  using qv::vehicle::CameraView;
+  EXPECT_EQ(chase.view(), CameraView::chase);
+  const CameraView expected[] = {CameraView::topDown, CameraView::lowRear, CameraView::chase,
+                                 CameraView::topDown};
+  for (const CameraView view : expected) {
     button.CameraChange();
-    EXPECT_FLOAT_EQ(chase.distance(), distance);
-    EXPECT_FLOAT_EQ(chase.height(), height);
+    EXPECT_EQ(chase.view(), view);
   }
   EXPECT_EQ(button.camIndex, 1);
+  // The chase view comes back as the scene set it up.
+  EXPECT_FLOAT_EQ(chase.distance(), 5.0f);
+  EXPECT_FLOAT_EQ(chase.height(), 3.0f);
 }
 
 TEST(ChangeCamera, WithoutAChaseCameraThePressesOnlyCount) {

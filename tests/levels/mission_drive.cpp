@@ -12,6 +12,7 @@
 
 #include "app/game_app.h"
 #include "app/game_services.h"
+#include "camera_watch.h"
 #include "core/game_controller.h"
 #include "core/process_statics.h"
 #include "gameplay/playe_score_handler.h"
@@ -98,12 +99,14 @@ struct MissionSession::Folder {
   }
 };
 
-MissionSession::MissionSession(int mission, int level, bool pictures)
+MissionSession::MissionSession(int mission, int level, bool pictures, glm::ivec2 size)
     : folder_(std::make_unique<Folder>()), registry_(std::make_unique<scene::TypeRegistry>()) {
   quorvale::resetProcessStatics();
   app::Options options;
   options.headless = true;
   options.dataDir = (folder_->path / "data").string();
+  options.width = size.x;
+  options.height = size.y;
   if (pictures) options.screenshot = "wanted";  // keeps the renderer drawing every frame
   const app::AssetPaths paths =
       app::findAssetPaths(QV_SOURCE_DIR "/assets", QV_BUILD_DIR "/quorvale");
@@ -186,6 +189,7 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
 
   float elapsed = 0.0f;
   bool pictured = false;
+  CameraWatch camera(pictures == nullptr);
   while (elapsed < seconds) {
     const DriverCommand cmd = driver.drive(stateOf(*car, *carNode));
     pad[0].track(services, cmd.gas);
@@ -194,6 +198,7 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
     pad[3].track(services, std::max(cmd.steer, 0.0f));
     frame();
     elapsed += MissionSession::kFrameSeconds;
+    camera.afterFrame(world, elapsed);
     if (pictures != nullptr && driver.finished() && !pictured) {
       pictured = true;
       const std::string file =
@@ -208,6 +213,8 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
   out.hurdleHits = quorvale::PlayeScore_Handler::count;
   out.coinsAfter = services.prefs().getInt("MyGold", 0);
   out.routeDone = driver.finished();
+  out.cameraInsideFrames = camera.insideFrames();
+  out.cameraInside = camera.firstInside();
   if (scene::Node* bar = world.find("/StatusHud/Health/Track/Fill")) {
     if (auto* image = bar->getComponent<ui::Image>()) out.health = image->fillAmount();
   }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "levelgen/level_plan.h"
 
 namespace qv::app {
@@ -28,8 +30,10 @@ struct DriveOutcome {
   int coinsBefore = 0;
   int coinsAfter = 0;
   bool routeDone = false;
-  float health = 1.0f;  // the status HUD's health bar at the end, where the scene has one
-  std::string error;    // set when the scene could not be played at all
+  float health = 1.0f;         // the status HUD's health bar at the end, where the scene has one
+  int cameraInsideFrames = 0;  // frames whose camera eye was inside a solid collider
+  std::string cameraInside;    // the first of them, described
+  std::string error;           // set when the scene could not be played at all
 };
 
 // The game process around one mission scene: services, world and the scene loaded for a level
@@ -38,7 +42,8 @@ struct DriveOutcome {
 // other.
 class MissionSession {
  public:
-  MissionSession(int mission, int level, bool pictures = false);
+  // `pictures` draws every frame into a picture of `size`.
+  MissionSession(int mission, int level, bool pictures = false, glm::ivec2 size = {1280, 720});
   ~MissionSession();
   MissionSession(const MissionSession&) = delete;
   MissionSession& operator=(const MissionSession&) = delete;

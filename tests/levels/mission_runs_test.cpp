@@ -1,6 +1,7 @@
 // Every level of the three missions, played to the end by the autopilot in the real scene:
 // it must park inside the countdown with fewer than four hurdle hits, see the level-complete
-// panel and be paid the level's reward.
+// panel and be paid the level's reward; the camera, through all its views, never looks out
+// from inside a collider.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ TEST_P(MissionRuns, AutopilotParksInTime) {
   EXPECT_LT(o.parkedAt, countdown);
   EXPECT_LT(o.hurdleHits, 4);
   EXPECT_GT(o.health, 0.6f) << "a careful drive does not wreck the car";
+  EXPECT_EQ(o.cameraInsideFrames, 0) << o.cameraInside;
   EXPECT_EQ(o.coinsAfter - o.coinsBefore, kReward[static_cast<std::size_t>(run.level - 1)]);
 }
 

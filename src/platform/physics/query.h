@@ -1,5 +1,5 @@
 #pragma once
-// Ray and sweep queries against the world.
+// Ray, sweep and overlap queries against the world.
 
 #include <cstdint>
 
@@ -21,6 +21,11 @@ struct RayHit {
   glm::vec3 point{0.0f};
   glm::vec3 normal{0.0f};
   float fraction = 0.0f;  // 0 at `from`, 1 at `to`
+};
+
+struct OverlapHit {
+  BodyId body;
+  int collider = 0;
 };
 
 }  // namespace qv::physics

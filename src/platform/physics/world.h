@@ -104,6 +104,10 @@ class World {
   [[nodiscard]] std::optional<RayHit> sphereSweep(const glm::vec3& from, const glm::vec3& to,
                                                   float radius,
                                                   const QueryFilter& filter = {}) const;
+  // The first body (in creation order) whose colliders overlap the ball; for "is this point
+  // inside something" pass a small radius.
+  [[nodiscard]] std::optional<OverlapHit> sphereOverlap(const glm::vec3& centre, float radius,
+                                                        const QueryFilter& filter = {}) const;
   // Every collider of every static, non-trigger body, in creation order.
   [[nodiscard]] std::vector<StaticCollider> staticColliders() const;
 

@@ -49,6 +49,28 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
   int shapeIndex = -1;
 };
 
+// Collects every body touching the probe; the caller picks the first by creation order so the
+// answer does not depend on Bullet's pair order.
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+  explicit OverlapCallback(const QueryFilter& f) : filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return admits(filter, proxy); }
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int,
+                           int firstIndex, const btCollisionObjectWrapper* second, int,
+                           int secondIndex) override {
+    if (point.getDistance() > 0.0f) return 0.0f;  // near, not touching
+    const bool probeFirst = first->getCollisionObject() == self;
+    const btCollisionObjectWrapper* hit = probeFirst ? second : first;
+    const BodyRecord* r = recordOf(hit->getCollisionObject());
+    if (r == nullptr) return 0.0f;
+    const int collider = r->colliderFromIndex(probeFirst ? secondIndex : firstIndex);
+    if (!found || r->id.value < found->body.value) found = OverlapHit{r->id, collider};
+    return 0.0f;
+  }
+  QueryFilter filter;
+  const btCollisionObject* self = nullptr;
+  std::optional<OverlapHit> found;
+};
+
 RayHit makeHit(const btCollisionObject* object, int shapeIndex, const btVector3& point,
                const btVector3& normal, float fraction) {
   const BodyRecord* r = recordOf(object);
@@ -88,6 +110,21 @@ std::optional<RayHit> World::sphereSweep(const glm::vec3& from, const glm::vec3&
   if (!callback.hasHit()) return std::nullopt;
   return makeHit(callback.m_hitCollisionObject, callback.shapeIndex, callback.m_hitPointWorld,
                  callback.m_hitNormalWorld, callback.m_closestHitFraction);
+}
+
+std::optional<OverlapHit> World::sphereOverlap(const glm::vec3& centre, float radius,
+                                               const QueryFilter& filter) const {
+  if (!finite(centre) || !std::isfinite(radius) || radius <= 0.0f) return std::nullopt;
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  btTransform at = btTransform::getIdentity();
+  at.setOrigin(bullet::toBt(centre));
+  probe.setWorldTransform(at);
+  OverlapCallback callback(filter);
+  callback.self = &probe;
+  impl_->world.contactTest(&probe, callback);
+  return callback.found;
 }
 
 std::vector<StaticCollider> World::staticColliders() const {

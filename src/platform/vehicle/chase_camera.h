@@ -3,7 +3,14 @@
 // unscaled frame time, get the camera pose. Smoothing runs on unscaled time so the camera still
 // settles while the game is paused.
 //
-// Views cycle chase (behind and above) -> top-down -> bumper -> chase.
+// Views cycle chase (behind and above) -> top-down (over the car, for lining up) -> low rear
+// (close behind the bumper, at its height) -> chase. While the car reverses the chase view
+// swings round to look back, and swings forward again once it drives ahead; between the two
+// speeds that switch it, it holds, so a car rocking at a standstill does not shake it.
+//
+// Every view is kept out of the scenery: the camera is pulled in along the line from above the
+// car's roof to where the view wants it, in front of the first collider on that line (triggers
+// and the car itself are ignored). It moves back out gently once the way is clear again.
 
 #include <cstdint>
 
@@ -16,7 +23,7 @@
 
 namespace qv::vehicle {
 
-enum class CameraView { chase, topDown, bumper };
+enum class CameraView { chase, topDown, lowRear };
 
 struct CameraPose {
   glm::vec3 position{0.0f};
@@ -28,17 +35,22 @@ struct CameraPose {
 };
 
 struct ChaseCameraSettings {
-  float distance = 6.0f;      // behind the car, m
-  float height = 2.5f;        // above the car's ground point, m
-  float lookHeight = 1.0f;    // the point looked at, above the car's ground point
-  float minDistance = 1.5f;   // closest a wall may push the camera to the look point
-  float wallMargin = 0.25f;   // kept between the camera and the wall it stopped at
-  float yawSharpness = 4.0f;  // 1/s: how quickly the camera swings behind a turning car
-  float topDownHeight = 18.0f;
-  float bumperHeight = 1.0f;
-  float bumperForward = 2.2f;  // from the car's centre to just ahead of the bumper
-  // What pulls the camera in: walls and kerbs, not loose boxes or other cars.
-  std::uint32_t obstacleGroups = physics::groups::kStatic;
+  float distance = 6.0f;         // behind the car, m
+  float height = 2.5f;           // above the car's ground point, m
+  float lookHeight = 1.0f;       // the point looked at, above the car's ground point
+  float yawSharpness = 4.0f;     // 1/s: how quickly the camera swings behind a turning car
+  float swingSeconds = 1.0f;     // the swing round to look back, and forward again
+  float reverseKmh = 2.0f;       // looks back below -reverseKmh, ahead again above +reverseKmh
+  float topDownHeight = 18.0f;   // the whole bay in sight from 6 m away
+  float lowRearDistance = 5.3f;  // behind the car's centre (a car is 4.2 to 4.4 m long)
+  float lowRearHeight = 1.15f;
+  float lowRearLookAhead = 9.0f;  // the point looked at, ahead of the car's centre
+  float lowRearLookHeight = 0.8f;
+  float clearFrom = 1.9f;         // where the line to the camera starts: over the car's roof
+  float clearance = 0.3f;         // kept free around the camera (its near plane is 0.1 m)
+  float recoverSharpness = 2.5f;  // 1/s: how quickly a pulled-in camera moves back out
+  // What the camera keeps out of: everything solid but the car it follows.
+  std::uint32_t obstacleGroups = physics::groups::kSolid;
 };
 
 class ChaseCamera {
@@ -54,25 +66,39 @@ class ChaseCamera {
   [[nodiscard]] const ChaseCameraSettings& settings() const { return settings_; }
 
   void nextView();
-  void setView(CameraView view) { view_ = view; }
+  void setView(CameraView view);
   [[nodiscard]] CameraView view() const { return view_; }
-  // The next update jumps straight behind the target (after a reset or a teleport).
-  void snap() { hasYaw_ = false; }
+  // The followed car's signed speed (negative backwards), for looking back while it reverses.
+  void setCarSpeed(float kmh);
+  // 0 looks ahead, 1 looks back; in between while swinging.
+  [[nodiscard]] float lookBack() const { return swing_; }
+  // The next update jumps straight to the view (after a reset or a teleport).
+  void snap();
 
-  // `world` (optional) keeps the chase view out of walls; `ignore` is the car's own body.
+  // `world` (optional) keeps the camera out of the scenery; `ignore` is the car's own body.
   CameraPose update(const physics::Pose& target, float dtUnscaled, const physics::World* world,
                     physics::BodyId ignore = {});
 
  private:
-  [[nodiscard]] CameraPose chase(const physics::Pose& target, const physics::World* world,
-                                 physics::BodyId ignore) const;
-  [[nodiscard]] CameraPose topDown(const physics::Pose& target) const;
-  [[nodiscard]] static CameraPose bumper(const physics::Pose& target, const ChaseCameraSettings& s);
+  struct Aim {
+    glm::vec3 eye;
+    glm::vec3 lookAt;
+    glm::vec3 up;
+  };
+  void follow(const physics::Pose& target, float dt);
+  [[nodiscard]] Aim chase(const physics::Pose& target) const;
+  [[nodiscard]] Aim topDown(const physics::Pose& target) const;
+  [[nodiscard]] Aim lowRear(const physics::Pose& target) const;
+  [[nodiscard]] glm::vec3 keepClear(const physics::Pose& target, const glm::vec3& eye, float dt,
+                                    const physics::World& world, physics::BodyId ignore);
 
   ChaseCameraSettings settings_;
   CameraView view_ = CameraView::chase;
   float yaw_ = 0.0f;  // smoothed heading, radians about +Y (0 looks along +Z)
   bool hasYaw_ = false;
+  bool reversing_ = false;
+  float swing_ = 0.0f;  // towards 1 while reversing, towards 0 otherwise
+  float reach_ = 1.0f;  // how far along the line to its view the camera is, 0..1
 };
 
 }  // namespace qv::vehicle

@@ -81,6 +81,7 @@ void ChaseCameraComponent::onLateFrame() {
   const CarController* body = car->car();
   physics::Pose followedPose = car->interpolatedPose();
   if (std::isfinite(car->cameraLift)) followedPose.position.y += car->cameraLift;
+  camera_.setCarSpeed(car->speedKmh());
   pose_ = camera_.update(followedPose, w.time().unscaledDeltaTime(),
                          physics ? &physics->physicsWorld() : nullptr,
                          body ? body->chassis() : physics::BodyId{});

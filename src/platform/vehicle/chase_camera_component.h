@@ -1,7 +1,8 @@
 #pragma once
 // The chase camera in the scene (registered as "ChaseCamera"): follows a car's interpolated
 // pose at the writable distance and height, swings behind it with yaw-only smoothing on
-// unscaled time (it settles while the game is paused) and is pulled in front of walls. Each
+// unscaled time (it settles while the game is paused), looks back while the car reverses and
+// is kept out of the scenery (chase_camera.h). Each
 // late frame it moves its own node to the camera: the node's +Z looks where the camera looks,
 // so a render camera on the same node draws from it; viewMatrix() and fieldOfView serve a
 // renderer that asks the camera directly.
@@ -9,7 +10,7 @@
 //   {"type": "ChaseCamera", "settings": {"distance": 2.8, "height": 2.09}, "fieldOfView": 60}
 //
 // With no `target` it follows the player's car: the first enabled VehicleController not
-// driven by the computer. NextView() cycles chase -> top-down -> bumper -> chase. Every view
+// driven by the computer. NextView() cycles chase -> top-down -> low rear -> chase. Every view
 // rises by the followed car's cameraLift.
 
 #include <glm/mat4x4.hpp>
@@ -46,6 +47,7 @@ class ChaseCameraComponent : public scene::Component {
   [[nodiscard]] float distance() const { return camera_.distance(); }
   [[nodiscard]] float height() const { return camera_.height(); }
   void NextView() { camera_.nextView(); }
+  void setView(CameraView view) { camera_.setView(view); }
   [[nodiscard]] CameraView view() const { return camera_.view(); }
 
   [[nodiscard]] const CameraPose& pose() const { return pose_; }
@@ -81,7 +83,7 @@ template <>
 struct EnumNames<vehicle::CameraView> {
   static constexpr std::array values{std::pair{"chase", vehicle::CameraView::chase},
                                      std::pair{"topDown", vehicle::CameraView::topDown},
-                                     std::pair{"bumper", vehicle::CameraView::bumper}};
+                                     std::pair{"lowRear", vehicle::CameraView::lowRear}};
 };
 template <>
 struct RecordFields<vehicle::ChaseCameraSettings> {
@@ -90,12 +92,17 @@ struct RecordFields<vehicle::ChaseCameraSettings> {
     b.field("distance", &S::distance)
         .field("height", &S::height)
         .field("lookHeight", &S::lookHeight)
-        .field("minDistance", &S::minDistance)
-        .field("wallMargin", &S::wallMargin)
         .field("yawSharpness", &S::yawSharpness)
+        .field("swingSeconds", &S::swingSeconds)
+        .field("reverseKmh", &S::reverseKmh)
         .field("topDownHeight", &S::topDownHeight)
-        .field("bumperHeight", &S::bumperHeight)
-        .field("bumperForward", &S::bumperForward);
+        .field("lowRearDistance", &S::lowRearDistance)
+        .field("lowRearHeight", &S::lowRearHeight)
+        .field("lowRearLookAhead", &S::lowRearLookAhead)
+        .field("lowRearLookHeight", &S::lowRearLookHeight)
+        .field("clearFrom", &S::clearFrom)
+        .field("clearance", &S::clearance)
+        .field("recoverSharpness", &S::recoverSharpness);
   }
 };
 }  // namespace qv::scene

@@ -318,6 +318,46 @@ TEST(World, RayAndSweepReportWhereTheyStop) {
   EXPECT_FALSE(world.sphereSweep({0, 0, 0}, {0, 0, 10}, 0.0f));
 }
 
+struct OverlapCase {
+  const char* name;
+  glm::vec3 centre;
+  float radius;
+  bool ignoreWall;
+  const char* expectedTag;  // nullptr: nothing overlaps
+};
+
+class SphereOverlap : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(SphereOverlap, FindsTheFirstSolidBodyAroundThePoint) {
+  World world;
+  world.setGravity({0, 0, 0});
+  const BodyId wall = world.addBody(boxBody(BodyType::fixed, {0, 0, 5}, {4, 4, 1}, 0, "wall"));
+  world.addBody(boxBody(BodyType::kinematic, {0, 0, 5.5f}, {1, 1, 1}, 0, "crate"));
+  addTrigger(world, {0, 0, 0}, {2, 2, 2}, "bay");
+  const OverlapCase& c = GetParam();
+  QueryFilter filter;
+  if (c.ignoreWall) filter.ignore = wall;
+  const auto hit = world.sphereOverlap(c.centre, c.radius, filter);
+  if (c.expectedTag == nullptr) {
+    EXPECT_FALSE(hit);
+    return;
+  }
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(world.colliderTag(hit->body, hit->collider), c.expectedTag);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SphereOverlap,
+    ::testing::Values(OverlapCase{"DeepInside", {1, 1, 5}, 0.1f, false, "wall"},
+                      OverlapCase{"TouchingTheFace", {0, 0, 4.45f}, 0.1f, false, "wall"},
+                      OverlapCase{"JustClear", {0, 0, 4.35f}, 0.1f, false, nullptr},
+                      OverlapCase{"InBothFirstCreatedWins", {0, 0, 5.2f}, 0.1f, false, "wall"},
+                      OverlapCase{"IgnoredBodyLeavesTheNext", {0, 0, 5.2f}, 0.1f, true, "crate"},
+                      OverlapCase{"TriggersAreNotSolid", {0, 0, 0}, 0.1f, false, nullptr},
+                      OverlapCase{"NoRadius", {1, 1, 5}, 0.0f, false, nullptr},
+                      OverlapCase{"NotFinite", {kInf, 1, 5}, 0.1f, false, nullptr}),
+    testing::ByName());
+
 TEST(World, StaticCollidersListWorldShapesWithoutTriggersOrMovingBodies) {
   World world;
   BodyDesc wall = boxBody(BodyType::fixed, {10, 0.5f, 0}, {4, 1, 1}, 0, "wall");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "car_lot.h"
 
@@ -47,53 +49,82 @@ TEST(ChaseCamera, NewDistanceAndHeightApplyOnTheNextUpdate) {
   EXPECT_LT(glm::length(pose.position - glm::vec3(0, 4, -10)), 1e-4f);
 }
 
-struct WallCase {
-  const char* name;
-  float wallZ;        // face of a wall behind a car at the origin facing +Z; 0: no wall
-  float minDistance;  // from the look point
-  float maxDistance;
-};
-
-class CameraWalls : public ::testing::TestWithParam<WallCase> {};
-
-TEST_P(CameraWalls, PullInBeforeTheWall) {
-  physics::World world;
-  testing::addGround(world);
-  // A car with a tall rear spoiler right on the line to the camera: its own body must not
-  // push the camera in.
+// A car at the origin facing +Z with a tall rear spoiler right on the line to the camera: its
+// own body must not push the camera in.
+physics::BodyId addCar(physics::World& world) {
   physics::BodyDesc carDesc;
   carDesc.colliders.resize(2);
   carDesc.colliders[0].size = {1.8f, 0.9f, 4.2f};
   carDesc.colliders[0].local.position = {0, 0.7f, 0};
   carDesc.colliders[1].size = {1.8f, 0.3f, 0.6f};
   carDesc.colliders[1].local.position = {0, 1.6f, -2.5f};
-  const physics::BodyId car = world.addBody(carDesc);
-  if (GetParam().wallZ != 0.0f) {
-    testing::addBox(world, {0, 3, GetParam().wallZ - 0.5f}, {20, 6, 1}, "wall");
-  }
-  // A loose box right behind the car does not shove the camera about.
-  testing::addBox(world, {0, 1.8f, -3.5f}, {1, 1, 1}, "crate", physics::BodyType::dynamic, 5.0f);
-  ChaseCamera camera;
-  const CameraPose pose = camera.update(physics::Pose{}, kFrame, &world, car);
-  const glm::vec3 pivot(0, camera.settings().lookHeight, 0);
-  const float distance = glm::length(pose.position - pivot);
-  EXPECT_GE(distance, GetParam().minDistance - 1e-3f);
-  EXPECT_LE(distance, GetParam().maxDistance + 1e-3f);
-  if (GetParam().wallZ != 0.0f && GetParam().minDistance > camera.settings().minDistance) {
-    EXPECT_GT(pose.position.z, GetParam().wallZ);  // still on the car's side of the wall
-  }
-  EXPECT_LT(glm::length(pose.forward() - glm::normalize(pivot - pose.position)), 1e-4f);
+  return world.addBody(carDesc);
 }
 
-// The full chase offset (6 behind, 2.5 up, look point 1 up) is sqrt(36 + 2.25) = 6.18 m.
-INSTANTIATE_TEST_SUITE_P(Table, CameraWalls,
-                         ::testing::Values(WallCase{"OpenLot", 0.0f, 6.18f, 6.19f},
-                                           WallCase{"WallFarBehind", -9.0f, 6.18f, 6.19f},
-                                           WallCase{"WallBehind", -4.0f, 3.5f, 4.0f},
-                                           WallCase{"WallAtTheBumper", -1.0f, 1.5f, 1.5f}),
-                         testing::ByName());
+struct SceneryCase {
+  const char* name;
+  CameraView view;
+  glm::vec3 boxCentre;  // no box when its size is zero
+  glm::vec3 boxSize;
+  bool pulledIn;
+};
 
-TEST(ChaseCamera, NextViewCyclesChaseTopDownBumper) {
+class CameraScenery : public ::testing::TestWithParam<SceneryCase> {};
+
+TEST_P(CameraScenery, NeverInsideItPulledInAlongTheLineToTheCar) {
+  const SceneryCase& c = GetParam();
+  physics::World world;
+  testing::addGround(world);
+  const physics::BodyId car = addCar(world);
+  if (c.boxSize.x > 0.0f) {
+    const bool loose = std::string_view(c.name).find("Crate") != std::string_view::npos;
+    testing::addBox(world, c.boxCentre, c.boxSize, "box",
+                    loose ? physics::BodyType::dynamic : physics::BodyType::fixed,
+                    loose ? 5.0f : 0.0f);
+  }
+  ChaseCamera open;
+  open.setView(c.view);
+  const CameraPose free = open.update(physics::Pose{}, kFrame, nullptr);
+  ChaseCamera camera;
+  camera.setView(c.view);
+  const CameraPose pose = camera.update(physics::Pose{}, kFrame, &world, car);
+
+  physics::QueryFilter others;
+  others.ignore = car;
+  EXPECT_FALSE(world.sphereOverlap(pose.position, camera.settings().clearance * 0.9f, others))
+      << "the camera at " << pose.position.x << ", " << pose.position.y << ", " << pose.position.z
+      << " touches the scenery";
+  const float moved = glm::length(pose.position - free.position);
+  if (c.pulledIn) {
+    EXPECT_GT(moved, 0.2f);
+    // On the line from over the roof to where the view wants it.
+    const glm::vec3 from(0, camera.settings().clearFrom, 0);
+    const glm::vec3 line = glm::normalize(free.position - from);
+    EXPECT_GT(glm::dot(glm::normalize(pose.position - from), line), 0.999f);
+  } else {
+    EXPECT_LT(moved, 1e-4f);
+  }
+  // It still looks where the view looks.
+  EXPECT_LT(glm::length(pose.lookAt - free.lookAt), 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CameraScenery,
+    ::testing::Values(
+        SceneryCase{"OpenLot", CameraView::chase, {}, {}, false},
+        SceneryCase{"WallFarBehind", CameraView::chase, {0, 3, -9.5f}, {20, 6, 1}, false},
+        SceneryCase{"WallBehind", CameraView::chase, {0, 3, -4.5f}, {20, 6, 1}, true},
+        SceneryCase{"WallAtTheBumper", CameraView::chase, {0, 3, -2.9f}, {20, 6, 1}, true},
+        SceneryCase{"HedgeBehind", CameraView::chase, {0, 1.25f, -5.0f}, {8, 2.5f, 1.5f}, true},
+        SceneryCase{"CrateOnTheLine", CameraView::chase, {0, 2.2f, -3.5f}, {1, 1, 1}, true},
+        SceneryCase{"CrateBesideTheLine", CameraView::chase, {3, 0.5f, -3.5f}, {1, 1, 1}, false},
+        SceneryCase{"DeckOverhead", CameraView::topDown, {0, 5.5f, 0}, {30, 0.4f, 30}, true},
+        SceneryCase{"HighRoofOverhead", CameraView::topDown, {0, 20, 0}, {30, 0.4f, 30}, false},
+        SceneryCase{
+            "KerbBehindTheBumper", CameraView::lowRear, {0, 0.6f, -4.0f}, {6, 1.2f, 0.4f}, true}),
+    testing::ByName());
+
+TEST(ChaseCamera, NextViewCyclesChaseTopDownLowRear) {
   ChaseCamera camera;
   const physics::Pose car = physics::Pose::yawed({0, 0, 0}, 90);  // facing +X
   EXPECT_EQ(camera.view(), CameraView::chase);
@@ -104,12 +135,73 @@ TEST(ChaseCamera, NextViewCyclesChaseTopDownBumper) {
   EXPECT_NEAR(pose.forward().y, -1.0f, 1e-4f);
   EXPECT_NEAR(pose.up().x, 1.0f, 1e-3f);  // the car drives up the screen
   camera.nextView();
-  EXPECT_EQ(camera.view(), CameraView::bumper);
+  EXPECT_EQ(camera.view(), CameraView::lowRear);
   pose = camera.update(car, kFrame, nullptr);
-  EXPECT_NEAR(pose.position.x, camera.settings().bumperForward, 1e-4f);
-  EXPECT_NEAR(pose.forward().x, 1.0f, 1e-4f);
+  // Behind the rear bumper at about its height, looking ahead over the car.
+  EXPECT_NEAR(pose.position.x, -camera.settings().lowRearDistance, 1e-4f);
+  EXPECT_NEAR(pose.position.y, camera.settings().lowRearHeight, 1e-4f);
+  EXPECT_GT(pose.forward().x, 0.99f);
   camera.nextView();
   EXPECT_EQ(camera.view(), CameraView::chase);
+}
+
+// The car stands at the origin facing +Z and moves at each speed for 1.5 s in turn.
+struct ReverseCase {
+  const char* name;
+  std::vector<float> kmh;
+  bool looksBack;
+};
+
+class LookBack : public ::testing::TestWithParam<ReverseCase> {};
+
+TEST_P(LookBack, WhileReversingTheChaseViewLooksBack) {
+  ChaseCamera camera;
+  camera.update(physics::Pose{}, kFrame, nullptr);
+  CameraPose pose;
+  for (const float kmh : GetParam().kmh) {
+    for (int i = 0; i < 90; ++i) {
+      camera.setCarSpeed(kmh);
+      pose = camera.update(physics::Pose{}, kFrame, nullptr);
+    }
+  }
+  const float ahead = GetParam().looksBack ? -1.0f : 1.0f;
+  EXPECT_NEAR(camera.lookBack(), GetParam().looksBack ? 1.0f : 0.0f, 1e-6f);
+  EXPECT_NEAR(pose.position.z, -ahead * camera.distance(), 1e-3f);
+  EXPECT_GT(pose.forward().z * ahead, 0.9f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LookBack,
+    ::testing::Values(ReverseCase{"Forward", {8}, false}, ReverseCase{"Reversing", {-5}, true},
+                      ReverseCase{"ForwardAgain", {-5, 5}, false},
+                      ReverseCase{"CreepingBackwardsStaysAhead", {-1.5f}, false},
+                      ReverseCase{"StoppingAfterReversingStaysBack", {-5, 0, 1.5f, -0.5f}, true}),
+    testing::ByName());
+
+TEST(ChaseCamera, TheLookBackSwingsRoundSmoothlyAndNotOnARockingCar) {
+  ChaseCamera camera;
+  camera.update(physics::Pose{}, kFrame, nullptr);
+  // Rocking at a standstill: speeds either side of zero never move the camera.
+  const CameraPose still = camera.update(physics::Pose{}, kFrame, nullptr);
+  for (int i = 0; i < 120; ++i) {
+    camera.setCarSpeed(i % 2 == 0 ? 1.2f : -1.2f);
+    const CameraPose pose = camera.update(physics::Pose{}, kFrame, nullptr);
+    ASSERT_LT(glm::length(pose.position - still.position), 1e-5f) << "frame " << i;
+  }
+  // Reversing: round the side, never through the car, in small steps.
+  camera.setCarSpeed(-6.0f);
+  glm::vec3 last = still.position;
+  float widest = 0.0f;
+  const int frames = static_cast<int>(camera.settings().swingSeconds / kFrame) + 2;
+  for (int i = 0; i < frames; ++i) {
+    const CameraPose pose = camera.update(physics::Pose{}, kFrame, nullptr);
+    EXPECT_LT(glm::distance(pose.position, last), 0.6f) << "frame " << i;
+    EXPECT_NEAR(glm::length(glm::vec2(pose.position.x, pose.position.z)), camera.distance(), 1e-3f);
+    widest = std::max(widest, std::abs(pose.position.x));
+    last = pose.position;
+  }
+  EXPECT_GT(widest, camera.distance() * 0.99f);
+  EXPECT_GT(last.z, camera.distance() * 0.99f) << "in front of the car, looking back";
 }
 
 TEST(ChaseCamera, SwingsBehindATurnedCarOnUnscaledTimeOnly) {

@@ -58,10 +58,11 @@ TEST_F(Camera, ATallCarLiftsTheViewAndTheWrittenHeightStays) {
   EXPECT_NEAR(offsetFromCar().y, 2.9f, 1e-3f);
   EXPECT_FLOAT_EQ(cam().height(), 2.5f);
   cam().NextView();
-  cam().NextView();  // bumper
+  cam().NextView();  // low rear
   frame();
   const glm::vec3 car = component<VehicleController>("/Car").interpolatedPose().position;
-  EXPECT_NEAR(cam().pose().position.y - car.y, 1.4f, 0.05f) << "the driver sits higher too";
+  EXPECT_NEAR(cam().pose().position.y - car.y, cam().settings.lowRearHeight + 0.4f, 0.05f)
+      << "the low view rises with the taller car too";
 }
 
 TEST_F(Camera, ItsNodeLooksWhereTheCameraLooksAndItIsTheWorldsCamera) {
@@ -79,10 +80,10 @@ TEST_F(Camera, ItsNodeLooksWhereTheCameraLooksAndItIsTheWorldsCamera) {
   EXPECT_EQ(ChaseCameraComponent::current(world), nullptr);
 }
 
-TEST_F(Camera, NextViewCyclesChaseTopDownBumper) {
+TEST_F(Camera, NextViewCyclesChaseTopDownLowRear) {
   loadLot();
   frame();
-  const CameraView expected[] = {CameraView::topDown, CameraView::bumper, CameraView::chase,
+  const CameraView expected[] = {CameraView::topDown, CameraView::lowRear, CameraView::chase,
                                  CameraView::topDown};
   for (CameraView v : expected) {
     cam().NextView();
@@ -94,8 +95,9 @@ TEST_F(Camera, NextViewCyclesChaseTopDownBumper) {
   EXPECT_LT(cam().pose().forward().y, -0.99f);
   cam().NextView();
   frame();
-  // bumper: ahead of the car's centre, looking forward
-  EXPECT_GT(cam().pose().position.z, 1.0f);
+  // low rear: close behind the car, low, looking forward over it
+  EXPECT_LT(cam().pose().position.z, -4.0f);
+  EXPECT_LT(offsetFromCar().y, 1.5f);
   EXPECT_GT(cam().pose().forward().z, 0.99f);
 }
 
@@ -117,6 +119,20 @@ TEST_F(Camera, ItSwingsBehindATurnedCarWhileTheGameIsPaused) {
   frames(150);
   const float settled = std::abs(std::remainder(cameraYaw() - heading, 2.0f * glm::pi<float>()));
   EXPECT_LT(settled, 1e-3f);
+}
+
+TEST_F(Camera, ItLooksBackWhileTheCarReverses) {
+  loadLot();
+  frames(2);
+  auto& car = component<VehicleController>("/Car");
+  car.setBrake(1.0f);  // held at a standstill: backwards
+  frames(150);
+  ASSERT_LT(car.speedKmh(), -3.0f);
+  const glm::vec3 at = car.interpolatedPose().position;
+  const glm::vec3 back = car.interpolatedPose().transformVector({0, 0, -1});
+  // In front of the car, looking over it at where it is going.
+  EXPECT_LT(glm::dot(cam().pose().position - at, back), -5.0f);
+  EXPECT_GT(glm::dot(cam().pose().forward(), back), 0.9f);
 }
 
 TEST_F(Camera, AWallBehindTheCarPullsTheCameraIn) {
