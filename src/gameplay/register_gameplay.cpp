@@ -1,5 +1,6 @@
 #include "gameplay/register_gameplay.h"
 
+#include "gameplay/bay_lines.h"
 #include "gameplay/change_camera.h"
 #include "gameplay/countdown_label.h"
 #include "gameplay/driving_controls.h"
@@ -26,6 +27,7 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   LevelFailedPanel::registerType(registry);
   Car_Start_Panel::registerType(registry);
   PlayeScore_Handler::registerType(registry);
+  BayLines::registerType(registry);
   UIController::registerType(registry);
   ChangeCamera::registerType(registry);
   DummyCam::registerType(registry);

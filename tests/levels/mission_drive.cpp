@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <string_view>
 
@@ -77,6 +78,20 @@ VehicleChoice vehicleToDrive() {
     return {0, fmt::format("QV_LEVEL_VEHICLE is \"{}\", not a vehicle index from 0", view)};
   }
   return {index, ""};
+}
+
+// The car's place in the bay of the level shown, as the outcome records it.
+void measureInBay(scene::World& world, const scene::Node& car, int level, DriveOutcome& out) {
+  const scene::Node* bay = world.find(fmt::format("/Levels/Level{}/ParkingBay", level));
+  if (bay == nullptr) return;
+  if (const scene::Node* lit = bay->findChild("LinesLit")) out.linesLit = lit->shownInHierarchy();
+  const glm::quat toBay = glm::inverse(bay->rotation());
+  const glm::vec3 d = toBay * (car.position() - bay->position());
+  const glm::vec3 f = toBay * car.forward();
+  out.offsetAcross = d.x;
+  out.offsetAlong = d.z;
+  const float skew = glm::degrees(std::atan2(f.x, f.z));
+  out.skewDeg = std::min(std::abs(skew), 180.0f - std::abs(skew));
 }
 
 CarState stateOf(const vehicle::VehicleController& car, const scene::Node& node) {
@@ -210,6 +225,7 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
     if (out.completePanel || out.failedPanel) break;
   }
   if (out.completePanel) out.parkedAt = elapsed - kCompleteDelay;
+  measureInBay(world, *carNode, level.number, out);
   out.hurdleHits = quorvale::PlayeScore_Handler::count;
   out.coinsAfter = services.prefs().getInt("MyGold", 0);
   out.routeDone = driver.finished();
