@@ -29,8 +29,8 @@ bool standsInBay(const levelgen::Bay& bay, const vehicle::CarController& car) {
         frame.inverseTransformPoint(pose.transformPoint({mounts[i].x, 0.0f, mounts[i].z}));
     footprint.wheels[i] = {p.x, p.z};
   }
-  footprint.forward = (footprint.wheels[0] + footprint.wheels[1]) -
-                      (footprint.wheels[2] + footprint.wheels[3]);
+  footprint.forward =
+      (footprint.wheels[0] + footprint.wheels[1]) - (footprint.wheels[2] + footprint.wheels[3]);
   return quorvale::standsInBay(rect, footprint);
 }
 
