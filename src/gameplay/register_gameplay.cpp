@@ -7,6 +7,7 @@
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/guides.h"
 #include "gameplay/level_meta_handler.h"
+#include "gameplay/level_stars.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay/result_panels.h"
 #include "gameplay/scene_events.h"
@@ -22,6 +23,7 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   Level_Meta_handler::registerType(registry);
   Scenemanager_handler::registerType(registry);
   GameCompletePanel::registerType(registry);
+  LevelStars::registerType(registry);
   PausePanel::registerType(registry);
   GameOverPanel::registerType(registry);
   LevelFailedPanel::registerType(registry);

@@ -217,6 +217,11 @@ class LotOptions {
     moreHudChildren = std::move(more);
     return *this;
   }
+  // More children of the level-complete panel /HUD/Complete, leading comma.
+  LotOptions& completeChildren(std::string more) {
+    moreCompleteChildren = std::move(more);
+    return *this;
+  }
   // More members of each level's bay node (components, children), leading comma.
   LotOptions& bay(std::string more) {
     bayMembers = std::move(more);
@@ -230,6 +235,7 @@ class LotOptions {
   std::string moreNodes;
   std::string moreHudChildren;
   std::string bayMembers;
+  std::string moreCompleteChildren;
 };
 
 inline std::string levelNode(int n, const LotOptions& o) {
@@ -299,7 +305,8 @@ inline std::string lotScene(const LotOptions& o = LotOptions()) {
       {"name": "Time", "components": [{"type": "Label", "text": "scene"}]},
       {"name": "Bonus", "components": [{"type": "Label", "text": "scene"}]},
       {"name": "RewardHit", "components": [{"type": "Label", "text": "scene"}]},
-      {"name": "Total", "components": [{"type": "Label", "text": "scene"}]}]},
+      {"name": "Total", "components": [{"type": "Label", "text": "scene"}]})" +
+         o.moreCompleteChildren + R"(]},
     {"name": "Failed", "shown": false,
      "components": [{"type": "GameOverPanel"}, {"type": "LevelFailedPanel"}], "children": [
       {"name": "TimeScore", "components": [{"type": "Label", "text": "scene time score"}]},
