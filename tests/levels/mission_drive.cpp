@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <algorithm>
@@ -158,9 +159,17 @@ void MissionSession::frame() {
 
 DriveOutcome driveMissionLevel(int mission, const levelgen::LevelPlan& level, float seconds) {
   // QV_LEVEL_PICTURES=DIR keeps a 1280x720 picture of each level once the car has stopped in
-  // the bay, for looking the layouts over; the runs are the same without it, only slower.
+  // the bay and one of its level-complete panel, for looking the layouts over; the runs are
+  // the same without it, only slower. QV_LEVEL_PICTURE_SIZE=WxH draws them at another size.
   const char* pictures = std::getenv("QV_LEVEL_PICTURES");
-  MissionSession session(mission, level.number, pictures != nullptr);
+  glm::ivec2 size{1280, 720};
+  if (const char* text = std::getenv("QV_LEVEL_PICTURE_SIZE")) {
+    glm::ivec2 asked{0, 0};
+    if (std::sscanf(text, "%dx%d", &asked.x, &asked.y) == 2 && asked.x > 0 && asked.y > 0) {
+      size = asked;
+    }
+  }
+  MissionSession session(mission, level.number, pictures != nullptr, size);
   if (!session.error().empty()) {
     DriveOutcome out;
     out.error = session.error();
@@ -223,6 +232,13 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
     out.completePanel = complete->shownInHierarchy();
     out.failedPanel = failed->shownInHierarchy();
     if (out.completePanel || out.failedPanel) break;
+  }
+  if (pictures != nullptr && out.completePanel) {
+    // The panel as the player sees it once it has settled: its figures and stars.
+    for (int i = 0; i < 30; ++i) frame();
+    const std::string file =
+        fmt::format("{}/mission{}_level{:02}_complete.png", pictures, mission, level.number);
+    if (const std::string e = services.screenshot(file); !e.empty()) out.error = e;
   }
   if (out.completePanel) out.parkedAt = elapsed - kCompleteDelay;
   measureInBay(world, *carNode, level.number, out);
