@@ -10,12 +10,12 @@
 
 #include "app/game_app.h"
 #include "app/game_services.h"
-#include "platform/prefs/pref_store.h"
 #include "app/script_host.h"
 #include "core/game_controller.h"
 #include "core/process_statics.h"
 #include "mission_drive.h"
 #include "platform/automation/script_runner.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
 #include "shipped_plans.h"
