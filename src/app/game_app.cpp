@@ -4,7 +4,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <charconv>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "app/game_services.h"
 #include "app/script_host.h"
@@ -25,6 +28,20 @@
 #include "core/game_controller.h"
 
 namespace qv::app {
+namespace {
+
+// N for a scene named "MissionN", N from 1.
+std::optional<std::int32_t> missionOfScene(std::string_view scene) {
+  constexpr std::string_view kPrefix = "Mission";
+  if (!scene.starts_with(kPrefix)) return std::nullopt;
+  const std::string_view digits = scene.substr(kPrefix.size());
+  std::int32_t n = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (ec != std::errc() || end != digits.data() + digits.size() || n < 1) return std::nullopt;
+  return n;
+}
+
+}  // namespace
 
 void registerAllComponents(scene::TypeRegistry& registry) {
   audio::registerAudioComponents(registry);
@@ -74,6 +91,10 @@ int GameApp::loadStartScene() {
     auto& controller = quorvale::Game_Controller::Instance();
     if (options_.level) controller.selected_Level = *options_.level;
     if (options_.vehicle) controller.selected_vechicle = *options_.vehicle;
+  }
+  // The mission too, so that what the level earns is kept under its own mission.
+  if (const auto mission = missionOfScene(start)) {
+    quorvale::Game_Controller::Instance().selected_Mission = *mission;
   }
   const auto errors = scenes.loadNow(start);
   for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());

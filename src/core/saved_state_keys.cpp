@@ -12,4 +12,8 @@ std::string missionLevelsKey(std::int32_t missionNumber) {
   return fmt::format("Mission{}Levels", missionNumber);
 }
 
+std::string levelStarsKey(std::int32_t missionNumber, std::int32_t levelNumber) {
+  return fmt::format("Mission{}Level{}Stars", missionNumber, levelNumber);
+}
+
 }  // namespace quorvale::keys

@@ -40,4 +40,8 @@ std::string levelsCompleteKey(std::int32_t levelNumber);
 // writes it, so it reads kDefaultMissionLevels.
 std::string missionLevelsKey(std::int32_t missionNumber);
 
+// "Mission", the mission number, "Level", the level number, "Stars" (Mission2Level5Stars): the
+// most stars (1..3) a completion of that level of that mission has earned; absent until then.
+std::string levelStarsKey(std::int32_t missionNumber, std::int32_t levelNumber);
+
 }  // namespace quorvale::keys

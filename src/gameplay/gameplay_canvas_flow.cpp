@@ -47,6 +47,7 @@ void GamePlayCanvasPanel::drainTimeBar(std::int32_t level, float frameTime) {
 void GamePlayCanvasPanel::GameCompleted() {
   if (outcome_ != Outcome::undecided) return;
   outcome_ = Outcome::completed;
+  completion_ = {timer_value, PlayeScore_Handler::count};
   schedule("ShowLevelComplete", kResultPanelDelay);
 }
 

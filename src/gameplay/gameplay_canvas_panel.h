@@ -111,6 +111,13 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   void Set_basic_setting();
 
   [[nodiscard]] Outcome outcome() const { return outcome_; }
+  // How the level stood when the completion signal decided it (the stars go by these): the
+  // countdown's seconds left and the hurdle hits.
+  struct Completion {
+    float secondsLeft = 0.0f;
+    std::int32_t hurdleHits = 0;
+  };
+  [[nodiscard]] const Completion& completion() const { return completion_; }
 
   static void registerType(qv::scene::TypeRegistry& registry);
 
@@ -137,6 +144,7 @@ class GamePlayCanvasPanel : public qv::scene::Component {
 
   qv::scene::Ref<qv::vehicle::VehicleSettings> vehicleSettings_;
   Outcome outcome_ = Outcome::undecided;
+  Completion completion_;
   SetupWarnings warnings_;
 };
 

@@ -1,18 +1,27 @@
 #include "gameplay/playe_score_handler.h"
 
+#include <optional>
 #include <string>
+
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
 
 #include "core/game_controller.h"
 #include "core/process_statics.h"
 #include "core/saved_state_keys.h"
+#include "gameplay/bay_fit.h"
+#include "gameplay/bay_lines.h"
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/score_table.h"
 #include "platform/log/log.h"
+#include "platform/physics/collider.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/scene/node.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace quorvale {
 namespace {
@@ -22,6 +31,30 @@ constexpr const char* kHurdleTag = "hurdle";
 
 void setLabel(const qv::scene::Ref<qv::ui::Label>& label, std::string_view text) {
   if (auto* l = label.getIfAlive()) l->setText(std::string(text));
+}
+
+// The footprint of the bay's box trigger (its own Collider's size and centre, in the node's
+// frame); empty when it has none.
+std::optional<BayRect> bayRectOf(const qv::scene::Node& bay) {
+  for (const auto* collider : bay.getComponents<qv::physics::Collider>()) {
+    if (!collider->isTrigger || collider->shape != qv::physics::ColliderShape::box) continue;
+    return BayRect{{collider->center.x, collider->center.z},
+                   glm::abs(glm::vec2(collider->size.x, collider->size.z)) * 0.5f};
+  }
+  return std::nullopt;
+}
+
+// The tyres and the nose direction brought into the bay node's frame (scale included, as the
+// collider's size is given in it). The nose points from the rear axle to the front one.
+CarFootprint footprintInBay(const qv::scene::Node& bay, const std::array<glm::vec3, 4>& wheels) {
+  const glm::mat4 toBay = glm::inverse(bay.worldMatrix());
+  CarFootprint car;
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    const glm::vec4 p = toBay * glm::vec4(wheels[i], 1.0f);
+    car.wheels[i] = {p.x, p.z};
+  }
+  car.forward = (car.wheels[0] + car.wheels[1]) - (car.wheels[2] + car.wheels[3]);
+  return car;
 }
 
 }  // namespace
@@ -36,6 +69,11 @@ void PlayeScore_Handler::onFirstFrame() {
 }
 
 void PlayeScore_Handler::onTriggerStay(const qv::scene::Contact& contact) {
+  // Over the bay but not in it counts as outside it: no settling, no draining.
+  if (contact.otherTag == kBayTag && !standsInBay(contact)) {
+    leaveBay();
+    return;
+  }
   // Inside a physics callback the frame time is the fixed physics step.
   const float step = world().time().deltaTime();
   trigger_Time = trigger_Time - step;
@@ -73,7 +111,40 @@ void PlayeScore_Handler::payReward(std::int32_t level) {
   callonce = true;
 }
 
-void PlayeScore_Handler::onTriggerExit(const qv::scene::Contact& /*contact*/) {
+void PlayeScore_Handler::onTriggerExit(const qv::scene::Contact& contact) {
+  trigger_Time = kSettleStart;
+  player_in_triggerstay = false;
+  if (contact.otherTag == kBayTag) leaveBay();
+}
+
+bool PlayeScore_Handler::standsInBay(const qv::scene::Contact& contact) {
+  const auto* car = node().getComponent<qv::vehicle::VehicleController>();
+  const std::optional<BayRect> rect =
+      contact.other != nullptr ? bayRectOf(*contact.other) : std::nullopt;
+  if (car == nullptr || !rect) {
+    warnings_.warn(*this, std::string(car == nullptr ? "the car has no VehicleController"
+                                                     : "the bay has no box trigger") +
+                              ", so touching the bay counts as standing in it");
+    return true;
+  }
+  const bool inside =
+      quorvale::standsInBay(*rect, footprintInBay(*contact.other, car->wheelGroundPoints()));
+  if (inside) {
+    inBay_ = true;
+    if (auto* lines = contact.other->getComponent<BayLines>()) {
+      lines->setLit(true);
+      litLines_ = lines;
+    }
+  }
+  return inside;
+}
+
+void PlayeScore_Handler::leaveBay() {
+  if (auto* lines = litLines_.getIfAlive()) lines->setLit(false);
+  litLines_ = {};
+  if (!inBay_) return;
+  // Stepping out of the lines is leaving the bay: the settle second starts again.
+  inBay_ = false;
   trigger_Time = kSettleStart;
   player_in_triggerstay = false;
 }

@@ -2,7 +2,11 @@
 // PlayeScore_Handler: the parking judge on the player vehicle. It decides how a level ends from
 // the vehicle's physics events.
 //
-// Parking. While the vehicle stays inside any trigger, a settle timer (4 s at the start) runs
+// Parking. The car is in the bay (tagged "Park") only while all four tyres touch the ground
+// inside the bay's lines (the footprint of its trigger box) and it points within 15 degrees of
+// the bay's axis, nose in or tail in; over the bay but not in it counts as outside, and
+// stepping out of the lines is leaving the bay. The bay's lines are lit while the car is in.
+// While the vehicle stays inside any trigger, a settle timer (4 s at the start) runs
 // down by the physics step, once per trigger it is inside. Once the timer is at or below 3 and
 // the trigger is the bay (tagged "Park"), each step drains the fill bar by 0.2 per second; the
 // bar that reaches 0 completes the level: the four result labels take the level's figures, the
@@ -34,6 +38,8 @@ class Label;
 }  // namespace qv::ui
 
 namespace quorvale {
+
+class BayLines;
 
 class PlayeScore_Handler : public qv::scene::Component {
  public:
@@ -80,12 +86,18 @@ class PlayeScore_Handler : public qv::scene::Component {
   void onCollisionEnter(const qv::scene::Contact& contact) override;
 
  private:
+  // Whether the car's tyres are all inside the bay's lines and it points along the bay; lights
+  // the lines when it does.
+  bool standsInBay(const qv::scene::Contact& contact);
+  void leaveBay();
   void completeLevel(std::int32_t level);
   void payReward(std::int32_t level);
   void takeHit();
   void sendCompleted();
   void sendFailed();
 
+  bool inBay_ = false;  // standing in the bay at the last stay
+  qv::scene::Ref<BayLines> litLines_;
   SetupWarnings warnings_;
 };
 

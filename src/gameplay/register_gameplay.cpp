@@ -1,11 +1,13 @@
 #include "gameplay/register_gameplay.h"
 
+#include "gameplay/bay_lines.h"
 #include "gameplay/change_camera.h"
 #include "gameplay/countdown_label.h"
 #include "gameplay/driving_controls.h"
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/guides.h"
 #include "gameplay/level_meta_handler.h"
+#include "gameplay/level_stars.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay/result_panels.h"
 #include "gameplay/scene_events.h"
@@ -21,11 +23,13 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   Level_Meta_handler::registerType(registry);
   Scenemanager_handler::registerType(registry);
   GameCompletePanel::registerType(registry);
+  LevelStars::registerType(registry);
   PausePanel::registerType(registry);
   GameOverPanel::registerType(registry);
   LevelFailedPanel::registerType(registry);
   Car_Start_Panel::registerType(registry);
   PlayeScore_Handler::registerType(registry);
+  BayLines::registerType(registry);
   UIController::registerType(registry);
   ChangeCamera::registerType(registry);
   DummyCam::registerType(registry);

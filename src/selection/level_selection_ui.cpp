@@ -1,6 +1,7 @@
 #include "selection/level_selection_ui.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "core/action_handler.h"
 #include "core/game_controller.h"
@@ -42,6 +43,7 @@ void Level_SelectionUI::onEnabled() {
   setLevelSprite(1, true);
   Game_Controller::Instance().selected_Level = 1;
   unlockedLevels();
+  showStars();
 }
 
 void Level_SelectionUI::onFirstFrame() {
@@ -75,6 +77,26 @@ void Level_SelectionUI::unlockedLevels() const {
       markLocked(level);
     } catch (const std::exception&) {
       // A level that cannot show its lock stays as the scene drew it; the others still get theirs.
+    }
+  }
+}
+
+void Level_SelectionUI::showStars() const {
+  const auto& prefs = selection::prefsOf(*this);
+  const std::int32_t mission = Game_Controller::Instance().selected_Mission;
+  for (std::size_t n = 0; n < ref_total_levels.size(); ++n) {
+    const auto level = static_cast<std::int32_t>(n + 1);
+    showStarsOf(ref_total_levels[n], prefs.getInt(keys::levelStarsKey(mission, level), 0));
+  }
+}
+
+void Level_SelectionUI::showStarsOf(const Levels_Meta& level, std::int32_t stars) const {
+  qv::scene::Node* row = level.ref_stars.getIfAlive();
+  if (row == nullptr) return;  // a tile without stars
+  row->setShown(stars > 0);
+  for (std::size_t i = 0; i < row->childCount(); ++i) {
+    if (auto* star = row->child(i).getComponent<qv::ui::Image>()) {
+      star->sprite = std::cmp_less(i, stars) ? StarSprite : NoStarSprite;
     }
   }
 }
@@ -136,6 +158,8 @@ void Level_SelectionUI::registerType(qv::scene::TypeRegistry& registry) {
       .field("LoadingScreen", &T::LoadingScreen)
       .field("ref_level_selection_reward", &T::ref_level_selection_reward)
       .field("ref_total_levels", &T::ref_total_levels)
+      .field("StarSprite", &T::StarSprite)
+      .field("NoStarSprite", &T::NoStarSprite)
       .operation("ButtonClicked", static_cast<void (T::*)(std::int32_t)>(&T::ButtonClicked))
       .operation("BasicButtonClick", &T::BasicButtonClick);
 }

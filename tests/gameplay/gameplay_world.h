@@ -101,18 +101,22 @@ class GameplayWorld {
   void run(double seconds) { frames(static_cast<int>(seconds / 0.02 + 0.5)); }
 
   // The triggers the vehicle at `vehiclePath` stays inside, by tag; one stay each per tick.
-  void enterTrigger(const std::string& tag, const std::string& vehiclePath = "/Vehicles/Car0") {
-    inside_.emplace_back(vehiclePath, tag);
+  // `triggerPath` names the trigger's node, for a judge that looks at its shape.
+  void enterTrigger(const std::string& tag, const std::string& vehiclePath = "/Vehicles/Car0",
+                    const std::string& triggerPath = "") {
+    inside_.push_back({vehiclePath, tag, triggerPath});
   }
   // Leaves one trigger of that tag: the exit goes out at once.
   void leaveTrigger(const std::string& tag, const std::string& vehiclePath = "/Vehicles/Car0") {
+    std::string triggerPath;
     for (auto it = inside_.begin(); it != inside_.end(); ++it) {
-      if (*it == std::pair{vehiclePath, tag}) {
+      if (it->vehicle == vehiclePath && it->tag == tag) {
+        triggerPath = it->trigger;
         inside_.erase(it);
         break;
       }
     }
-    game.world->sendTriggerExit(node(vehiclePath), contact(tag));
+    game.world->sendTriggerExit(node(vehiclePath), contact(tag, triggerPath));
   }
   void collide(const std::string& tag, const std::string& vehiclePath = "/Vehicles/Car0") {
     game.world->sendCollisionEnter(node(vehiclePath), contact(tag));
@@ -158,19 +162,28 @@ class GameplayWorld {
   std::unique_ptr<qv::ads::AdMediation> ads;
 
  private:
-  static qv::scene::Contact contact(const std::string& tag) {
+  struct Stay {
+    std::string vehicle;
+    std::string tag;
+    std::string trigger;  // the trigger's node; none when empty
+  };
+  [[nodiscard]] qv::scene::Contact contact(const std::string& tag,
+                                           const std::string& triggerPath = "") const {
     qv::scene::Contact c;
     c.otherTag = tag;
+    if (!triggerPath.empty()) c.other = &node(triggerPath);
     return c;
   }
   void sendStays() {
     const auto inside = inside_;
-    for (const auto& [vehicle, tag] : inside) {
-      if (auto* n = game.world->find(vehicle)) game.world->sendTriggerStay(*n, contact(tag));
+    for (const Stay& stay : inside) {
+      if (auto* n = game.world->find(stay.vehicle)) {
+        game.world->sendTriggerStay(*n, contact(stay.tag, stay.trigger));
+      }
     }
   }
 
-  std::vector<std::pair<std::string, std::string>> inside_;
+  std::vector<Stay> inside_;
 };
 
 class LotOptions {
@@ -204,6 +217,16 @@ class LotOptions {
     moreHudChildren = std::move(more);
     return *this;
   }
+  // More children of the level-complete panel /HUD/Complete, leading comma.
+  LotOptions& completeChildren(std::string more) {
+    moreCompleteChildren = std::move(more);
+    return *this;
+  }
+  // More members of each level's bay node (components, children), leading comma.
+  LotOptions& bay(std::string more) {
+    bayMembers = std::move(more);
+    return *this;
+  }
 
   int levelCount = 1;
   bool soundController = true;
@@ -211,15 +234,18 @@ class LotOptions {
   std::string vehicleComponents;
   std::string moreNodes;
   std::string moreHudChildren;
+  std::string bayMembers;
+  std::string moreCompleteChildren;
 };
 
-inline std::string levelNode(int n) {
+inline std::string levelNode(int n, const LotOptions& o) {
   const std::string x = std::to_string(n * 100);
   return R"({"name": "L)" + std::to_string(n) + R"(", "position": [)" + x +
          R"(, 0, 50], "rotation": [0, 90, 0], "children": [
       {"name": "Road"},
       {"name": "Start", "position": [3, 0.5, -4], "rotation": [0, 30, 0]},
-      {"name": "Bay", "tag": "Park"}]})";
+      {"name": "Bay", "tag": "Park", "position": [-6, 0, 8], "rotation": [0, -20, 0])" +
+         o.bayMembers + "}]}";
 }
 
 inline std::string vehicleNode(int index, const LotOptions& o) {
@@ -235,7 +261,7 @@ inline std::string lotScene(const LotOptions& o = LotOptions()) {
   std::string levels;
   std::string levelRefs;
   for (int n = 1; n <= o.levelCount; ++n) {
-    levels += (n > 1 ? ", " : "") + levelNode(n);
+    levels += (n > 1 ? ", " : "") + levelNode(n, o);
     levelRefs += (n > 1 ? ", " : "") + std::string("\"/Levels/L") + std::to_string(n) + "\"";
   }
   const std::string sound = o.soundController ? R"(
@@ -279,7 +305,8 @@ inline std::string lotScene(const LotOptions& o = LotOptions()) {
       {"name": "Time", "components": [{"type": "Label", "text": "scene"}]},
       {"name": "Bonus", "components": [{"type": "Label", "text": "scene"}]},
       {"name": "RewardHit", "components": [{"type": "Label", "text": "scene"}]},
-      {"name": "Total", "components": [{"type": "Label", "text": "scene"}]}]},
+      {"name": "Total", "components": [{"type": "Label", "text": "scene"}]})" +
+         o.moreCompleteChildren + R"(]},
     {"name": "Failed", "shown": false,
      "components": [{"type": "GameOverPanel"}, {"type": "LevelFailedPanel"}], "children": [
       {"name": "TimeScore", "components": [{"type": "Label", "text": "scene time score"}]},

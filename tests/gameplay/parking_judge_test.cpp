@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include "core/saved_state_keys.h"
+
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay_world.h"
@@ -168,6 +170,93 @@ TEST_F(ParkingJudge, ABayEmptiedAfterTheLevelFailedStillPays) {
   EXPECT_EQ(w.hud().outcome(), Outcome::failed);
   EXPECT_EQ(w.text("/HUD/Complete/Total"), "325");
   EXPECT_EQ(w.prefs().getInt(keys::kMyGold, 0), 325);
+}
+
+// A car of the standard layout (track 1.55 m, wheelbase 2.6 m) in a bay painted 2.8 x 5.4 m,
+// whose trigger fills the lines up to their inner edges (2.64 x 5.24 m). The car's place is
+// given in the bay's frame: across (to the left of a car parked nose in), along, and its yaw.
+constexpr const char* kJudgedCar = R"(, {"type": "VehicleController"})";
+constexpr const char* kPaintedBay = R"(, "components": [
+    {"type": "Collider", "shape": "box", "size": [2.64, 1.2, 5.24], "center": [0, 0.62, 0],
+     "isTrigger": true},
+    {"type": "BayLines", "ref_lines": "Lines", "ref_lines_lit": "LinesLit"}],
+   "children": [{"name": "Lines"}, {"name": "LinesLit", "shown": false}])";
+constexpr const char* kBayPath = "/Levels/L1/Bay";
+
+void placeInBay(GameplayWorld& w, float across, float along, float yawDeg) {
+  const qv::scene::Node& bay = w.node(kBayPath);
+  qv::scene::Node& car = w.node("/Vehicles/Car0");
+  car.setPosition(bay.position() + bay.rotation() * glm::vec3(across, 0.0f, along));
+  car.setRotation(bay.rotation() *
+                  glm::angleAxis(glm::radians(yawDeg), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+struct BayCase {
+  const char* name;
+  float across;
+  float along;
+  float yawDeg;
+  bool parks;
+};
+
+class StandingInTheBay : public ::testing::TestWithParam<BayCase> {};
+
+TEST_P(StandingInTheBay, NeedsEveryTyreInsideTheLinesAndTheCarAlongTheBay) {
+  const BayCase& c = GetParam();
+  GameplayWorld w;
+  w.start(lotScene(LotOptions().vehicle(kJudgedCar).bay(kPaintedBay)), 1);
+  w.frame();
+  placeInBay(w, c.across, c.along, c.yawDeg);
+  w.enterTrigger("Park", "/Vehicles/Car0", kBayPath);
+  w.run(6.1);
+  EXPECT_EQ(w.hud().outcome() == Outcome::completed, c.parks);
+  EXPECT_EQ(w.fill("/HUD/FillBar") < 1.0f, c.parks) << "outside the lines nothing drains";
+  EXPECT_EQ(w.shown(std::string(kBayPath) + "/LinesLit"), c.parks);
+  EXPECT_EQ(w.shown(std::string(kBayPath) + "/Lines"), !c.parks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StandingInTheBay,
+    ::testing::Values(BayCase{"Centred", 0.0f, 0.0f, 0.0f, true},
+                      BayCase{"CentredTailIn", 0.0f, 0.0f, 180.0f, true},
+                      BayCase{"ThirtyCentimetresOffAcross", 0.3f, 0.0f, 0.0f, true},
+                      BayCase{"HalfAMetreDeeper", 0.0f, 0.5f, 0.0f, true},
+                      BayCase{"FourteenDegreesSkew", 0.0f, 0.0f, 14.0f, true},
+                      BayCase{"TailInFourteenDegreesSkew", 0.0f, 0.0f, -166.0f, true},
+                      // Turned 10 degrees and 0.45 m across: only the front left tyre is over.
+                      BayCase{"OneWheelOut", 0.45f, 0.0f, 10.0f, false},
+                      BayCase{"AcrossTwoBays", 1.4f, 0.0f, 0.0f, false},
+                      BayCase{"RearWheelsOverTheBackLine", 0.0f, -1.4f, 0.0f, false},
+                      // Every tyre inside, but the car points too far off the bay's axis.
+                      BayCase{"TwentyDegreesSkew", 0.0f, 0.0f, 20.0f, false},
+                      BayCase{"ThirtyDegreesSkew", 0.0f, 0.0f, 30.0f, false},
+                      BayCase{"Sideways", 0.0f, 0.0f, 90.0f, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ParkingJudge, SteppingOutOfTheLinesIsLeavingTheBay) {
+  w.start(lotScene(LotOptions().vehicle(kJudgedCar).bay(kPaintedBay)), 1);
+  w.frame();
+  placeInBay(w, 0.0f, 0.0f, 0.0f);
+  w.enterTrigger("Park", "/Vehicles/Car0", kBayPath);
+  w.run(3.0);  // 1 s settling, 2 s draining
+  ASSERT_NEAR(bay(), 0.6f, 0.01f);
+  EXPECT_TRUE(w.shown(std::string(kBayPath) + "/LinesLit"));
+
+  placeInBay(w, 1.0f, 0.0f, 0.0f);  // still over the trigger, two tyres over the line
+  w.frame();
+  EXPECT_FLOAT_EQ(judge().settleTimer(), 4.0f);
+  EXPECT_FALSE(judge().player_in_triggerstay);
+  EXPECT_FALSE(w.shown(std::string(kBayPath) + "/LinesLit"));
+  const float left = bay();
+  w.run(2.0);
+  EXPECT_FLOAT_EQ(bay(), left);
+
+  placeInBay(w, 0.1f, 0.0f, 0.0f);
+  w.run(0.9);
+  EXPECT_FLOAT_EQ(bay(), left) << "a new settle second first";
+  EXPECT_TRUE(w.shown(std::string(kBayPath) + "/LinesLit"));
+  w.leaveTrigger("Park");
+  EXPECT_FALSE(w.shown(std::string(kBayPath) + "/LinesLit")) << "out when the car drives off";
 }
 
 TEST_F(ParkingJudge, HurdleHitsDrainTheHitBarAndTheFourthFailsAtOnce) {

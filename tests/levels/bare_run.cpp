@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "gameplay/bay_fit.h"
 #include "levelgen/level_parts.h"
 #include "levelgen/physics_layout.h"
 #include "levelgen/pieces.h"
@@ -12,6 +13,28 @@
 #include "route_follower.h"
 
 namespace qv::levels {
+namespace {
+
+// Whether the car stands in the level's bay, as the parking judge sees it.
+bool standsInBay(const levelgen::Bay& bay, const vehicle::CarController& car) {
+  const physics::Pose frame =
+      physics::Pose::yawed(levelgen::worldPoint(bay.place), bay.place.heading);
+  const glm::vec3 size = levelgen::triggerSize(bay);
+  const quorvale::BayRect rect{{0.0f, 0.0f}, {size.x * 0.5f, size.z * 0.5f}};
+  const physics::Pose pose = car.pose();
+  const auto mounts = car.spec().wheelMounts();
+  quorvale::CarFootprint footprint;
+  for (std::size_t i = 0; i < mounts.size(); ++i) {
+    const glm::vec3 p =
+        frame.inverseTransformPoint(pose.transformPoint({mounts[i].x, 0.0f, mounts[i].z}));
+    footprint.wheels[i] = {p.x, p.z};
+  }
+  footprint.forward =
+      (footprint.wheels[0] + footprint.wheels[1]) - (footprint.wheels[2] + footprint.wheels[3]);
+  return quorvale::standsInBay(rect, footprint);
+}
+
+}  // namespace
 
 BareResult runBare(const levelgen::MissionPlan& mission, const levelgen::LevelPlan& level,
                    const vehicle::VehicleSpec& handling, float seconds) {
@@ -33,6 +56,7 @@ BareResult runBare(const levelgen::MissionPlan& mission, const levelgen::LevelPl
   BareResult result;
   float settle = 4.0f;
   float fill = 1.0f;
+  bool inBay = false;
   const float dt = physics::World::kTickSeconds;
   for (int tick = 0; tick * dt < seconds && result.parkedAt < 0.0f; ++tick) {
     const physics::Pose pose = car.pose();
@@ -50,6 +74,12 @@ BareResult runBare(const levelgen::MissionPlan& mission, const levelgen::LevelPl
       if (e.self != car.chassis()) continue;
       const std::string& tag = world.tag(e.other);
       if (e.kind == physics::ContactKind::triggerStay) {
+        if (tag == "Park" && !standsInBay(level.bay, car)) {
+          if (inBay) settle = 4.0f;
+          inBay = false;
+          continue;
+        }
+        inBay = inBay || tag == "Park";
         settle -= dt;
         if (settle <= 3.0f && tag == "Park") {
           fill -= dt * 0.2f;
@@ -57,6 +87,7 @@ BareResult runBare(const levelgen::MissionPlan& mission, const levelgen::LevelPl
         }
       } else if (e.kind == physics::ContactKind::triggerExit) {
         settle = 4.0f;
+        inBay = inBay && tag != "Park";
       } else if (tag != "ground") {
         if (tag == "hurdle") ++result.hurdleHits;
         if (result.firstHit.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // A level driven by the autopilot in a bare physics World: the level's colliders, the car
-// core, and the parking rules counted the way the judge counts them. Quick to run, so layouts
+// core, and the parking rules counted the way the judge counts them (the tyres inside the
+// bay's lines, the car along the bay). Quick to run, so layouts
 // and routes can be tried before the scene is written.
 
 #include <string>

@@ -15,6 +15,7 @@
 #include "core/process_statics.h"
 #include "mission_drive.h"
 #include "platform/automation/script_runner.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
 #include "shipped_plans.h"
@@ -58,6 +59,8 @@ tap /Canvas/Screens/MainMenu/Play
 wait 0.2s
 expect hidden /Canvas/Screens/LevelSelection/Levels/Level2/Lock
 expect shown /Canvas/Screens/LevelSelection/Levels/Level3/Lock
+expect shown /Canvas/Screens/LevelSelection/Levels/Level1/Stars
+expect hidden /Canvas/Screens/LevelSelection/Levels/Level2/Stars
 )";
 
 TEST(FullPlaythrough, FreshInstallToLevelTwoOpen) {
@@ -98,6 +101,9 @@ TEST(FullPlaythrough, FreshInstallToLevelTwoOpen) {
     const auto after =
         automation::runScript(automation::parseScript("after_parking", kAfterParking), host);
     EXPECT_EQ(after.exitCode, 0) << after.message;
+    const int stars = services.prefs().getInt("Mission1Level1Stars", 0);
+    EXPECT_GE(stars, 1) << "the level's stars are kept for its tile";
+    EXPECT_LE(stars, 3);
     world.destroyAllNodes();
   }
   quorvale::resetProcessStatics();

@@ -1,7 +1,7 @@
 // Each level's layout against what its objective promises (hurdles to avoid, a right turn, a
 // bay on the road side, up on a deck, between buildings...), and the scene contract the
 // game code relies on: the start point is the level node's second child, the bay trigger is
-// tagged "Park" and lies inside the painted lines, and the route ends in the bay.
+// tagged "Park" and fills the painted lines, and the route ends in the bay.
 
 #include <gtest/gtest.h>
 
@@ -126,13 +126,25 @@ TEST_P(LevelLayouts, KeepTheSceneContract) {
   int parks = 0;
   for (const Solid& s : l.levelSolids) parks += s.tag == "Park" && s.trigger;
   EXPECT_EQ(parks, 1) << "one bay trigger a level";
-  const glm::vec3 trigger = triggerSize(l.level->bay);
-  EXPECT_LT(trigger.x, l.level->bay.size.x);
-  EXPECT_LT(trigger.z, l.level->bay.size.y);
-  // The route ends with the car's centre well inside the trigger.
+  // The trigger's footprint is the bay up to the inner edges of its painted lines.
+  const Part& bay = node.children[2];
+  ASSERT_EQ(bay.tag, "Park");
+  ASSERT_TRUE(bay.collider.has_value());
+  const Part* lines = nullptr;
+  for (const Part& c : bay.children) lines = c.name == "Lines" ? &c : lines;
+  ASSERT_NE(lines, nullptr);
+  ASSERT_EQ(lines->children.size(), 4u);
+  const Part& side = lines->children[0];
+  const Part& front = lines->children[2];
+  const glm::vec3 trigger = bay.collider->size;
+  EXPECT_NEAR(trigger.x * 0.5f, side.position.x - side.mesh->size.x * 0.5f, 1e-4f);
+  EXPECT_NEAR(trigger.z * 0.5f, front.position.z - front.mesh->size.z * 0.5f, 1e-4f);
+  EXPECT_NEAR(bay.collider->center.x, 0.0f, 1e-6f);
+  EXPECT_NEAR(bay.collider->center.z, 0.0f, 1e-6f);
+  // The route ends with the car's centre on the bay's axis, well inside its ends.
   const glm::vec2 end = inBay(l.level->bay, l.level->route.back().at);
-  EXPECT_LT(std::abs(end.x), trigger.x * 0.5f - 0.5f);
-  EXPECT_LT(std::abs(end.y), trigger.z * 0.5f - 0.5f);
+  EXPECT_LT(std::abs(end.x), 0.2f);
+  EXPECT_LT(std::abs(end.y), trigger.z * 0.5f - 2.0f);
 }
 
 // What each level number asks of its layout; every mission answers it in its own streets.

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <string_view>
 
@@ -79,6 +81,20 @@ VehicleChoice vehicleToDrive() {
   return {index, ""};
 }
 
+// The car's place in the bay of the level shown, as the outcome records it.
+void measureInBay(scene::World& world, const scene::Node& car, int level, DriveOutcome& out) {
+  const scene::Node* bay = world.find(fmt::format("/Levels/Level{}/ParkingBay", level));
+  if (bay == nullptr) return;
+  if (const scene::Node* lit = bay->findChild("LinesLit")) out.linesLit = lit->shownInHierarchy();
+  const glm::quat toBay = glm::inverse(bay->rotation());
+  const glm::vec3 d = toBay * (car.position() - bay->position());
+  const glm::vec3 f = toBay * car.forward();
+  out.offsetAcross = d.x;
+  out.offsetAlong = d.z;
+  const float skew = glm::degrees(std::atan2(f.x, f.z));
+  out.skewDeg = std::min(std::abs(skew), 180.0f - std::abs(skew));
+}
+
 CarState stateOf(const vehicle::VehicleController& car, const scene::Node& node) {
   const glm::vec3 p = node.position();
   const glm::vec3 f = node.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
@@ -143,9 +159,17 @@ void MissionSession::frame() {
 
 DriveOutcome driveMissionLevel(int mission, const levelgen::LevelPlan& level, float seconds) {
   // QV_LEVEL_PICTURES=DIR keeps a 1280x720 picture of each level once the car has stopped in
-  // the bay, for looking the layouts over; the runs are the same without it, only slower.
+  // the bay and one of its level-complete panel, for looking the layouts over; the runs are
+  // the same without it, only slower. QV_LEVEL_PICTURE_SIZE=WxH draws them at another size.
   const char* pictures = std::getenv("QV_LEVEL_PICTURES");
-  MissionSession session(mission, level.number, pictures != nullptr);
+  glm::ivec2 size{1280, 720};
+  if (const char* text = std::getenv("QV_LEVEL_PICTURE_SIZE")) {
+    glm::ivec2 asked{0, 0};
+    if (std::sscanf(text, "%dx%d", &asked.x, &asked.y) == 2 && asked.x > 0 && asked.y > 0) {
+      size = asked;
+    }
+  }
+  MissionSession session(mission, level.number, pictures != nullptr, size);
   if (!session.error().empty()) {
     DriveOutcome out;
     out.error = session.error();
@@ -209,7 +233,15 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
     out.failedPanel = failed->shownInHierarchy();
     if (out.completePanel || out.failedPanel) break;
   }
+  if (pictures != nullptr && out.completePanel) {
+    // The panel as the player sees it once it has settled: its figures and stars.
+    for (int i = 0; i < 30; ++i) frame();
+    const std::string file =
+        fmt::format("{}/mission{}_level{:02}_complete.png", pictures, mission, level.number);
+    if (const std::string e = services.screenshot(file); !e.empty()) out.error = e;
+  }
   if (out.completePanel) out.parkedAt = elapsed - kCompleteDelay;
+  measureInBay(world, *carNode, level.number, out);
   out.hurdleHits = quorvale::PlayeScore_Handler::count;
   out.coinsAfter = services.prefs().getInt("MyGold", 0);
   out.routeDone = driver.finished();

@@ -33,7 +33,13 @@ struct DriveOutcome {
   float health = 1.0f;         // the status HUD's health bar at the end, where the scene has one
   int cameraInsideFrames = 0;  // frames whose camera eye was inside a solid collider
   std::string cameraInside;    // the first of them, described
-  std::string error;           // set when the scene could not be played at all
+  bool linesLit = false;       // the bay's lines were green when the outcome panel showed
+  // Where the car stood then, in the bay's frame: its centre's offset across and along the
+  // bay, metres, and its heading off the bay's axis (either way round), degrees.
+  float offsetAcross = 0.0f;
+  float offsetAlong = 0.0f;
+  float skewDeg = 0.0f;
+  std::string error;  // set when the scene could not be played at all
 };
 
 // The game process around one mission scene: services, world and the scene loaded for a level

@@ -1,11 +1,13 @@
 // Every level of the three missions, played to the end by the autopilot in the real scene:
 // it must park inside the countdown with fewer than four hurdle hits, see the level-complete
-// panel and be paid the level's reward; the camera, through all its views, never looks out
-// from inside a collider.
+// panel with the bay's lines green under the car and be paid the level's reward; the camera,
+// through all its views, never looks out from inside a collider.
 
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "level_table.h"
 #include "levelgen/mission_files.h"
@@ -46,6 +48,8 @@ TEST_P(MissionRuns, AutopilotParksInTime) {
   RecordProperty("parked_at", fmt::format("{:.2f}", o.parkedAt));
   RecordProperty("hurdle_hits", o.hurdleHits);
   RecordProperty("health", fmt::format("{:.2f}", o.health));
+  RecordProperty("in_bay", fmt::format("across {:.2f} m, along {:.2f} m, {:.1f} deg",
+                                       o.offsetAcross, o.offsetAlong, o.skewDeg));
   EXPECT_TRUE(o.completePanel) << "no level-complete panel; route finished: " << o.routeDone;
   EXPECT_FALSE(o.failedPanel);
   EXPECT_GT(o.parkedAt, 0.0f);
@@ -54,6 +58,9 @@ TEST_P(MissionRuns, AutopilotParksInTime) {
   EXPECT_GT(o.health, 0.6f) << "a careful drive does not wreck the car";
   EXPECT_EQ(o.cameraInsideFrames, 0) << o.cameraInside;
   EXPECT_EQ(o.coinsAfter - o.coinsBefore, kReward[static_cast<std::size_t>(run.level - 1)]);
+  EXPECT_TRUE(o.linesLit) << "the car parked but the bay's lines are not green";
+  EXPECT_LT(std::abs(o.offsetAcross), 0.6f);
+  EXPECT_LT(o.skewDeg, 15.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, MissionRuns, ::testing::ValuesIn(allRuns()),

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_controller.h"
@@ -216,6 +217,34 @@ TEST_F(SelectionScreenTest, TheLocksAreTheSameInEveryMission) {
     afterClick();
     EXPECT_TRUE(levelOpen(2)) << mission;
     EXPECT_FALSE(levelOpen(3)) << mission;
+  }
+}
+
+TEST_F(SelectionScreenTest, EachTileShowsTheStarsItsLevelEarnedInTheSelectedMission) {
+  w.game.prefs->setInt(keys::kUnlockedMissions, 2);
+  w.game.prefs->setInt(keys::levelStarsKey(2, 1), 3);
+  w.game.prefs->setInt(keys::levelStarsKey(2, 2), 1);
+  w.game.prefs->setInt(keys::levelStarsKey(1, 1), 2);
+  open();
+  // The stars of tile `level`: empty while its row is hidden, else a letter a star.
+  auto stars = [&](int level) {
+    const std::string row = "Levels/Stars" + std::to_string(level - 1);
+    if (!shown(row)) return std::string();
+    std::string out;
+    for (int i = 0; i < 3; ++i) {
+      const auto& star = w.component<qv::ui::Image>(kScreen + row + "/S" + std::to_string(i));
+      out += star.sprite.name == "star" ? "*" : star.sprite.name == "nostar" ? "." : "?";
+    }
+    return out;
+  };
+  for (const auto& [mission, expected] : std::vector<std::pair<int, std::vector<std::string>>>{
+           {2, {"***", "*..", "", ""}}, {1, {"**.", "", "", ""}}}) {
+    missions().ButtonClicked(mission);
+    afterClick();
+    for (int level = 1; level <= 4; ++level) {
+      EXPECT_EQ(stars(level), expected[static_cast<std::size_t>(level - 1)])
+          << "mission " << mission << " level " << level;
+    }
   }
 }
 

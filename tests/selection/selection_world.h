@@ -57,7 +57,8 @@ namespace quorvale::testing {
 
 // Screen 2 of a small menu: /Canvas/Screens/S2 holds the mission list (Missions, with pictures
 // M<i>, locks MLock<i> and a pop-up), the carousel (Pictures/P<i>) and the level list (Levels,
-// with buttons L<i> drawn "normal" and locks Lock<i>, all hidden at start). `skipLevel` (from 1)
+// with buttons L<i> drawn "normal", locks Lock<i> and rows of three stars Stars<i>/S0..S2, all
+// hidden at start). `skipLevel` (from 1)
 // names a level whose entry has neither a lock image nor a button.
 inline std::string selectionScene(int missions, const std::vector<int>& prices, int levels,
                                   int pictures = 3, int skipLevel = 0) {
@@ -83,12 +84,15 @@ inline std::string selectionScene(int missions, const std::vector<int>& prices, 
       continue;
     }
     levelEntries += (i ? ", " : "") + std::string(R"({"ref_level": "L)") + n +
-                    R"(", "ref_lockImg": "Lock)" + n +
+                    R"(", "ref_lockImg": "Lock)" + n + R"(", "ref_stars": "Stars)" + n +
                     R"(", "NormalSprite": "normal", "ClickedSprite": "clicked"})";
     levelNodes += R"(, {"name": "L)" + n +
                   R"(", "components": [{"type": "RectTransform"}, {"type": "Image",
                      "sprite": "normal"}, {"type": "Button"}]}, {"name": "Lock)" +
-                  n + R"(", "shown": false})";
+                  n + R"(", "shown": false}, {"name": "Stars)" + n + R"(", "shown": false,
+                  "children": [{"name": "S0", "components": [{"type": "Image"}]},
+                    {"name": "S1", "components": [{"type": "Image"}]},
+                    {"name": "S2", "components": [{"type": "Image"}]}]})";
   }
   std::string pictureRefs;
   std::string pictureNodes;
@@ -109,7 +113,8 @@ inline std::string selectionScene(int missions, const std::vector<int>& prices, 
         "mission_Sprites": [)" +
                               pictureRefs + R"(]}], "children": [)" + pictureNodes + R"(]},
       {"name": "Levels", "components": [{"type": "Level_SelectionUI", "LoadingScreen": "Loading",
-        "ref_level_selection_reward": "Coins", "ref_total_levels": [)" +
+        "ref_level_selection_reward": "Coins", "StarSprite": "star", "NoStarSprite": "nostar",
+        "ref_total_levels": [)" +
                               levelEntries + R"(]}],
        "children": [)" + labelNode("Coins") +
                               R"(, {"name": "Loading"})" + levelNodes + R"(]}]})";

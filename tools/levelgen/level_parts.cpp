@@ -8,25 +8,42 @@ namespace qv::levelgen {
 namespace {
 
 constexpr const char* kBayPaint = "#f5d142";
+constexpr const char* kBayPaintLit = "#3ddc68";  // the lines while the car stands in the bay
+constexpr float kPaintHeight = 0.028f;
 
-void bayPaint(std::vector<Part>& out, const Bay& bay) {
+// The large P in the middle of the bay, painted with the scenery.
+void bayLetter(std::vector<Part>& out, const Bay& bay) {
   const Place& p = bay.place;
-  const float w = bay.size.x;
-  const float l = bay.size.y;
-  const float y = p.elevation + 0.028f;
+  const float y = p.elevation + kPaintHeight;
   auto at = [&](float x, float z) {
     const glm::vec2 g = localToGround(p, {x, z});
     return glm::vec3(g.x, y, g.y);
   };
-  out.push_back(paint("BaySideL", at(w * 0.5f, 0.0f), {0.16f, l}, p.heading, kBayPaint));
-  out.push_back(paint("BaySideR", at(-w * 0.5f, 0.0f), {0.16f, l}, p.heading, kBayPaint));
-  out.push_back(paint("BayFront", at(0.0f, l * 0.5f), {w + 0.16f, 0.16f}, p.heading, kBayPaint));
-  out.push_back(paint("BayBack", at(0.0f, -l * 0.5f), {w + 0.16f, 0.16f}, p.heading, kBayPaint));
-  // A large P in the middle of the bay.
   out.push_back(paint("BayLetterStem", at(0.35f, 0.0f), {0.22f, 1.6f}, p.heading, kBayPaint));
   out.push_back(paint("BayLetterTop", at(0.0f, 0.7f), {0.7f, 0.22f}, p.heading, kBayPaint));
   out.push_back(paint("BayLetterMid", at(0.0f, 0.05f), {0.7f, 0.22f}, p.heading, kBayPaint));
   out.push_back(paint("BayLetterBow", at(-0.35f, 0.38f), {0.22f, 0.85f}, p.heading, kBayPaint));
+}
+
+// The four lines round the bay, in the bay node's frame. They are drawn on their own (not in
+// the scenery's batch) so that the lit set can take their place.
+Part bayLines(const std::string& name, const Bay& bay, const char* color, bool shown) {
+  const float w = bay.size.x;
+  const float l = bay.size.y;
+  const float y = kPaintHeight;
+  Part lines;
+  lines.name = name;
+  lines.shown = shown;
+  auto line = [&](const char* part, glm::vec3 at, glm::vec2 size) {
+    Part p = paint(part, at, size, 0.0f, color);
+    p.mesh->isStatic = false;
+    lines.children.push_back(std::move(p));
+  };
+  line("SideL", {w * 0.5f, y, 0.0f}, {kBayLineWidth, l});
+  line("SideR", {-w * 0.5f, y, 0.0f}, {kBayLineWidth, l});
+  line("Front", {0.0f, y, l * 0.5f}, {w + kBayLineWidth, kBayLineWidth});
+  line("Back", {0.0f, y, -l * 0.5f}, {w + kBayLineWidth, kBayLineWidth});
+  return lines;
 }
 
 // The dog, where it runs to, and the zone whose crossing sends it running. It is moved by its
@@ -84,8 +101,7 @@ nlohmann::ordered_json staticCompound() {
 }
 
 glm::vec3 triggerSize(const Bay& bay) {
-  return {bay.size.x - 2.0f * kTriggerInsetSide, kTriggerHeight,
-          bay.size.y - 2.0f * kTriggerInsetEnd};
+  return {bay.size.x - kBayLineWidth, kTriggerHeight, bay.size.y - kBayLineWidth};
 }
 
 Part levelPart(const LevelPlan& level, const std::string& area, const std::string& arrowPrefab) {
@@ -104,7 +120,7 @@ Part levelPart(const LevelPlan& level, const std::string& area, const std::strin
   for (Part& p : buildPieces(level.pieces, area, "")) {
     (p.tag == "hurdle" ? hurdles : layout).children.push_back(std::move(p));
   }
-  bayPaint(layout.children, level.bay);
+  bayLetter(layout.children, level.bay);
   node.children.push_back(std::move(layout));
 
   Part start;
@@ -123,6 +139,10 @@ Part levelPart(const LevelPlan& level, const std::string& area, const std::strin
   trigger.center = {0.0f, kTriggerHeight * 0.5f + 0.02f, 0.0f};
   trigger.trigger = true;
   bay.collider = trigger;
+  bay.components.push_back(
+      {{"type", "BayLines"}, {"ref_lines", "Lines"}, {"ref_lines_lit", "LinesLit"}});
+  bay.children.push_back(bayLines("Lines", level.bay, kBayPaint, true));
+  bay.children.push_back(bayLines("LinesLit", level.bay, kBayPaintLit, false));
   if (!arrowPrefab.empty()) {
     Part arrow;
     arrow.name = "GuideArrow";

@@ -1,6 +1,7 @@
 #pragma once
 // One level as a tree of parts: its layout (a static batch), its start point as the level
-// node's second child, the bay with its "Park" trigger and the guide arrow over it.
+// node's second child, the bay with its "Park" trigger, its lines (a lit set for a car standing
+// in it) and the guide arrow over it.
 
 #include <string>
 
@@ -11,9 +12,9 @@
 
 namespace qv::levelgen {
 
-// The trigger stops this far inside the painted lines, at the sides and at the ends.
-inline constexpr float kTriggerInsetSide = 0.35f;
-inline constexpr float kTriggerInsetEnd = 0.5f;
+// The painted lines are this wide, centred on the bay's edges; the "Park" trigger fills the
+// bay up to their inner edges, and the parking judge wants every tyre inside its footprint.
+inline constexpr float kBayLineWidth = 0.16f;
 inline constexpr float kTriggerHeight = 1.2f;
 inline constexpr float kArrowHeight = 3.2f;
 

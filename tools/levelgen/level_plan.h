@@ -39,8 +39,7 @@ struct Piece {
   bool loop = false;
 };
 
-// The painted bay; the "Park" trigger inside it is a little smaller so that a car touching it
-// really stands in the bay.
+// The painted bay; its "Park" trigger reaches the inner edges of the lines.
 struct Bay {
   Place place;
   glm::vec2 size{2.8f, 5.4f};  // width across, length along the heading

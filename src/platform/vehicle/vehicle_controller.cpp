@@ -101,6 +101,16 @@ physics::Pose VehicleController::interpolatedPose() const {
   return physics::worldPoseOf(node());
 }
 
+std::array<glm::vec3, kWheelCount> VehicleController::wheelGroundPoints() const {
+  const physics::Pose pose = car_ ? car_->pose() : physics::worldPoseOf(node());
+  const auto mounts = car_ ? car_->spec().wheelMounts() : effectiveHandling().wheelMounts();
+  std::array<glm::vec3, kWheelCount> points{};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    points[i] = pose.transformPoint({mounts[i].x, 0.0f, mounts[i].z});
+  }
+  return points;
+}
+
 std::optional<physics::Pose> VehicleController::interpolatedPose(float a) const {
   if (!car_) return std::nullopt;
   return car_->interpolatedPose(a);

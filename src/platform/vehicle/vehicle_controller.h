@@ -21,6 +21,7 @@
 // - It plays its own sounds (engine, collision thump, tyre squeal) on the audio device.
 // - Being shown while not driven by the computer raises PlayerVehicleSpawned.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,10 @@ class VehicleController : public scene::Component, public physics::PhysicsClient
   [[nodiscard]] float speedKmh() const { return car_ ? car_->speedKmh() : 0.0f; }
   // The ground pose between the last two ticks, for rendering and cameras.
   [[nodiscard]] physics::Pose interpolatedPose() const;
+  // Where each tyre (front left, front right, rear left, rear right) meets the ground, in the
+  // world: under its mount at the car's pose after the last tick, or the node's pose while the
+  // car has no physics. A parking judge compares them with the painted lines.
+  [[nodiscard]] std::array<glm::vec3, kWheelCount> wheelGroundPoints() const;
   // Grows each time the car is put somewhere by code, so followers can jump with it.
   [[nodiscard]] int placements() const { return placements_; }
   [[nodiscard]] const VehicleAudio& audio() const { return audio_; }
