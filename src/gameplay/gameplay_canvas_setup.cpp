@@ -67,7 +67,7 @@ qv::vehicle::VehicleSettings& GamePlayCanvasPanel::vehicleSettings() {
 
 void GamePlayCanvasPanel::applySteeringMode() {
   const std::int32_t controls = prefsOf(*this).getInt(keys::kControls, 0);
-  const std::optional<SteeringMode> mode = levelSetupSteeringMode(controls);
+  const std::optional<SteeringMode> mode = steeringModeFor(controls);
   // 0 before the player has chosen, or a value from elsewhere: the scene's layout stays.
   if (!mode) return;
   const SteeringFlags flags = steeringFlagsFor(*mode);
