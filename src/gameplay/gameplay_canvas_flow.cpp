@@ -3,19 +3,23 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/constants.h"
 #include "core/game_controller.h"
+#include "core/saved_state_keys.h"
 #include "core/sound_request.h"
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/level_table.h"
 #include "gameplay/playe_score_handler.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "ui/ui_screens.h"
 
 namespace quorvale {
 namespace {
@@ -114,6 +118,9 @@ void GamePlayCanvasPanel::Resume() {
 void GamePlayCanvasPanel::Next_Button() {
   requestSound(SoundRequest::buttonClick);
   world().time().setTimeScale(1.0f);
+  const LevelAfter next = levelAfterThis();
+  const std::string nextScene =
+      next.kind == LevelAfter::Kind::level ? sceneOfMission(next.mission) : std::string();
   // The video may end after this scene has gone; then only the log line is left to write.
   requestRewardedVideo(*this, [self = qv::scene::Ref<GamePlayCanvasPanel>(this)](bool completed) {
     if (GamePlayCanvasPanel* hud = self.getIfAlive()) {
@@ -125,8 +132,43 @@ void GamePlayCanvasPanel::Next_Button() {
   if (requireNode(ref_LoadingScreen, "ref_LoadingScreen", *this, warnings_)) {
     ref_LoadingScreen->setShown(true);
   }
-  if (Game_Controller* gc = liveGameController()) gc->selected_Level = gc->selected_Level + 1;
+  Game_Controller* gc = liveGameController();
+  if (gc != nullptr && !nextScene.empty()) {
+    gc->selected_Mission = next.mission;
+    gc->selected_Level = next.level;
+    loadScene(nextScene);
+    return;
+  }
+  if (gc != nullptr) gc->menuScreenOnStart = screens::kLevelSelection;
   loadScene(kMenuScene);
+}
+
+LevelAfter GamePlayCanvasPanel::levelAfterThis() const {
+  const std::int32_t open =
+      prefsOf(*this).getInt(keys::kUnlockedMissions, keys::kDefaultUnlockedMissions);
+  return levelAfter(thisMission(), selectedLevel(), levelCount(),
+                    static_cast<std::int32_t>(ref_missionScenes.size()), open);
+}
+
+std::int32_t GamePlayCanvasPanel::thisMission() const {
+  const std::string active = world().scenes().activeSceneName();
+  const auto it = std::find(ref_missionScenes.begin(), ref_missionScenes.end(), active);
+  if (it != ref_missionScenes.end()) {
+    return static_cast<std::int32_t>(it - ref_missionScenes.begin()) + 1;
+  }
+  // A lot outside the mission list (a test scene) counts as the selected mission.
+  const Game_Controller* gc = liveGameController();
+  return gc != nullptr ? gc->selected_Mission : 1;
+}
+
+std::int32_t GamePlayCanvasPanel::levelCount() const {
+  return std::min(static_cast<std::int32_t>(Levels.size()), kTableLevels);
+}
+
+std::string GamePlayCanvasPanel::sceneOfMission(std::int32_t mission) const {
+  if (mission == thisMission()) return world().scenes().activeSceneName();
+  if (mission < 1 || static_cast<std::size_t>(mission) > ref_missionScenes.size()) return {};
+  return ref_missionScenes[static_cast<std::size_t>(mission - 1)];
 }
 
 void GamePlayCanvasPanel::Homes() {

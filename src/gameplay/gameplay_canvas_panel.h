@@ -2,16 +2,18 @@
 // GamePlayCanvasPanel: the gameplay HUD and the level's controller, one per gameplay scene.
 //
 // Setting up (once per scene load; Restart reloads the scene and does it again):
-//   created      hide every level node, show the selected one (level n is Levels[n - 1]); stop
-//                the menu music when a sound controller is registered
+//   created      hide every level node, show the selected one (level n is Levels[n - 1]; a
+//                number outside the scene's levels plays level 1 instead); stop the menu music
+//                when a sound controller is registered
 //   first frame  switch off the sound controller's listener (the level brings its own); hide
 //                the settings panel; apply the stored steering mode ("Controls": 1 buttons,
 //                2 tilt, 3 wheel; anything else changes nothing); show the coins; register as
 //                Game_Controller::ref_GamePlayCanvas; Set_basic_setting()
 //   Set_basic_setting  place the selected vehicle at child 1 of the level node (position, then
 //                heading) and, for levels 1..20, fill in the objective, the countdown and the
-//                two score labels from the level table. Any other level keeps the scene's texts
-//                and the countdown of 0.01 s, so it fails in its first frame.
+//                two score labels from the level table. A level past the table (a scene with
+//                more level nodes than rows) keeps the scene's texts and the countdown of
+//                0.01 s, so it fails in its first frame.
 //
 // Running the level (every frame, whatever the time scale): the countdown runs down by the
 // frame time and the time bar drains by frame time x C / L (decoration only: it is not tied to
@@ -27,6 +29,8 @@
 // game time later (any other name only clicks and freezes). Resume, Setting_Panel and
 // Settingcross_Panel, OnbutttonClick("Sound" | "Music") for the settings panel's toggles, and
 // the exits Next_Button, Homes and Restart, which set the time scale back to 1 and load a scene.
+// Next plays the level that follows (core/level_order.h): the next level of this mission, the
+// first of the next mission when it is open, otherwise the menu's level selection.
 // While the game is frozen these are the buttons that still act: they are plain calls, not
 // timed click sequences.
 
@@ -34,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_order.h"
 #include "gameplay/gameplay_access.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
@@ -88,6 +93,9 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   qv::scene::Ref<qv::scene::Node> Music_btn;
   qv::SpriteRef OnSprite;
   qv::SpriteRef OffSprite;
+  // The gameplay scenes in mission order (mission n is entry n - 1), for "Next" after a
+  // mission's last level; the active scene's place in it is this scene's mission.
+  std::vector<std::string> ref_missionScenes;
 
   GamePlayCanvasPanel();
 
@@ -124,6 +132,7 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   void showLevelFailed();
   qv::time::Sequence butttonClick(std::string name);
   void showPausePanel();
+  void playOnlyALevelOfThisScene();
   void applySteeringMode();
   void placeVehicle(std::int32_t level);
   void fillLevelTexts(std::int32_t level);
@@ -132,6 +141,10 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   void setToggleImage(const qv::scene::Ref<qv::scene::Node>& button, bool on);
   void showStatusPanel(std::size_t index);
   void loadScene(const std::string& name);
+  [[nodiscard]] LevelAfter levelAfterThis() const;
+  [[nodiscard]] std::int32_t thisMission() const;
+  [[nodiscard]] std::int32_t levelCount() const;
+  [[nodiscard]] std::string sceneOfMission(std::int32_t mission) const;
   [[nodiscard]] std::int32_t selectedLevel() const;
   qv::vehicle::VehicleSettings& vehicleSettings();
 

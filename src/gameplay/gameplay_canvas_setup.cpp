@@ -31,17 +31,27 @@ std::int32_t GamePlayCanvasPanel::selectedLevel() const {
 
 void GamePlayCanvasPanel::onCreated() {
   for (const auto& level : Levels) setShownIfAlive(level, false);
+  playOnlyALevelOfThisScene();
   const std::int32_t level = selectedLevel();
-  if (level < 1) {
-    warnings_.warn(*this, fmt::format("level {} is not a level number; no level node is shown "
-                                      "(start with --level N)",
-                                      level));
-  } else if (auto* node = requireElement(Levels, static_cast<std::size_t>(level - 1), "Levels",
-                                         *this, warnings_)) {
+  if (auto* node =
+          requireElement(Levels, static_cast<std::size_t>(level - 1), "Levels", *this, warnings_)) {
     node->setShown(true);
   }
   // Without a sound controller (a gameplay scene started on its own) there is no music to stop.
   requestSound(SoundRequest::stopMusic);
+}
+
+void GamePlayCanvasPanel::playOnlyALevelOfThisScene() {
+  // A level number outside the scene (0 before any level was chosen, one past the last after
+  // a path that counted on) would start an empty level that fails at once: level 1 plays.
+  Game_Controller* gc = liveGameController();
+  if (gc == nullptr || Levels.empty()) return;
+  const auto count = static_cast<std::int32_t>(Levels.size());
+  const std::int32_t playable = playableLevel(gc->selected_Level, count);
+  if (playable == gc->selected_Level) return;
+  qv::log::infof("{}: level {} is not a level of this scene (1 to {}); level {} plays", describe(),
+                 gc->selected_Level, count, playable);
+  gc->selected_Level = playable;
 }
 
 void GamePlayCanvasPanel::onFirstFrame() {
@@ -155,6 +165,7 @@ void GamePlayCanvasPanel::registerType(qv::scene::TypeRegistry& registry) {
       .field("Music_btn", &P::Music_btn)
       .field("OnSprite", &P::OnSprite)
       .field("OffSprite", &P::OffSprite)
+      .field("ref_missionScenes", &P::ref_missionScenes)
       .operation("ButtonClicked", &P::ButtonClicked)
       .operation("Resume", &P::Resume)
       .operation("Restart", &P::Restart)

@@ -187,8 +187,59 @@ INSTANTIATE_TEST_SUITE_P(Exits, LevelExit,
                                            ExitCase{"Homes", &GamePlayCanvasPanel::Homes,
                                                     "Main_MenuS", 3, AdKind::interstitial, false},
                                            ExitCase{"Next", &GamePlayCanvasPanel::Next_Button,
-                                                    "Main_MenuS", 4, AdKind::rewardedVideo, true}),
+                                                    "Main_MenuS", 3, AdKind::rewardedVideo, true}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// "Next" after a completed level plays the level that follows: the next one of this mission, the
+// first of the next mission when that one is open, otherwise the menu opens on the level
+// selection. Never a level the mission does not have.
+struct NextCase {
+  const char* name;
+  const char* missions;  // the HUD's mission scenes; the lot is loaded as "Mission2"
+  int level;
+  int openMissions;
+  const char* scene;
+  int mission, levelAfter;
+  int menuScreen;
+};
+
+class NextLevel : public ::testing::TestWithParam<NextCase> {};
+
+TEST_P(NextLevel, PlaysTheLevelThatFollowsOrOpensTheLevelSelection) {
+  const NextCase& c = GetParam();
+  GameplayWorld w;
+  w.prefs().setInt(keys::kUnlockedMissions, c.openMissions);
+  const std::string lot = lotScene(LotOptions().levels(3).missions(c.missions));
+  w.game.writeScene("Mission3", lot);
+  w.start(lot, c.level, 0, "Mission2");
+  auto& gc = Game_Controller::Instance();
+  gc.selected_Mission = 7;  // the scene, not a stale selection, says which mission this is
+  w.frame();
+  w.hud().GameCompleted();
+  w.run(1.3);
+  w.hud().Next_Button();
+  w.frame();
+  EXPECT_EQ(w.game.world->scenes().activeSceneName(), c.scene);
+  EXPECT_EQ(gc.selected_Level, c.levelAfter);
+  if (std::string(c.scene) != "Main_MenuS") {
+    EXPECT_EQ(gc.selected_Mission, c.mission);
+  }
+  EXPECT_EQ(gc.menuScreenOnStart, c.menuScreen);
+  gc.menuScreenOnStart = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, NextLevel,
+    ::testing::Values(NextCase{"NextLevelOfTheMission", R"(["Mission1", "Mission2", "Mission3"])",
+                               1, 1, "Mission2", 2, 2, 0},
+                      NextCase{"FirstLevelOfTheOpenNextMission",
+                               R"(["Mission1", "Mission2", "Mission3"])", 3, 3, "Mission3", 3, 1,
+                               0},
+                      NextCase{"NextMissionLocked", R"(["Mission1", "Mission2", "Mission3"])", 3, 2,
+                               "Main_MenuS", 0, 3, 2},
+                      NextCase{"NoMissionAfterTheLast", R"(["Mission1", "Mission2"])", 3, 3,
+                               "Main_MenuS", 0, 3, 2}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LevelExits, RestartAndHomeLiftTheAudioPause) {
   for (const bool restart : {true, false}) {
