@@ -13,6 +13,7 @@
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/level_table.h"
 #include "gameplay/playe_score_handler.h"
+#include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene_manager.h"
@@ -29,6 +30,7 @@ constexpr const char* kMenuScene = "Main_MenuS";
 }  // namespace
 
 void GamePlayCanvasPanel::onFrame() {
+  answerBackKey();
   // Frame time is 0 while the game is frozen, so the countdown stands still then.
   const float frameTime = world().time().deltaTime();
   timer_value = timer_value - frameTime;
@@ -37,6 +39,25 @@ void GamePlayCanvasPanel::onFrame() {
   } else {
     GameFailed();
   }
+}
+
+void GamePlayCanvasPanel::answerBackKey() {
+  // Escape on desktops, the back key on phones: it closes what is open, else it pauses the
+  // running level the way the pause button does. The result panels keep to their buttons.
+  const auto* input = world().service<qv::input::Input>();
+  if (input == nullptr || !input->backKeyPressed()) return;
+  if (pnl_setting.alive() && pnl_setting->shown()) {
+    Settingcross_Panel();
+  } else if (statusPanelShown(kPausePanel)) {
+    Resume();
+  } else if (outcome_ == Outcome::undecided) {
+    ButtonClicked("Pause");
+  }
+}
+
+bool GamePlayCanvasPanel::statusPanelShown(std::size_t index) const {
+  return index < ref_gameStatusPanel.size() && ref_gameStatusPanel[index].alive() &&
+         ref_gameStatusPanel[index]->shown();
 }
 
 void GamePlayCanvasPanel::drainTimeBar(std::int32_t level, float frameTime) {
@@ -91,9 +112,11 @@ void GamePlayCanvasPanel::ButtonClicked(std::string name) {
 qv::time::Sequence GamePlayCanvasPanel::butttonClick(std::string name) {
   requestSound(SoundRequest::buttonClick);
   if (name == "Pause") showPausePanel();
-  // The pause panel shows at once, but the game runs on for a second before it freezes.
+  const std::uint32_t resumes = resumes_;
+  // The pause panel shows at once, but the game runs on for a second before it freezes; a
+  // Resume in that second wins, so the game never freezes with no panel to resume from.
   co_await qv::time::wait(kPauseFreezeDelay);
-  world().time().setTimeScale(0.0f);
+  if (resumes == resumes_) world().time().setTimeScale(0.0f);
 }
 
 void GamePlayCanvasPanel::showPausePanel() {
@@ -107,6 +130,7 @@ void GamePlayCanvasPanel::showPausePanel() {
 }
 
 void GamePlayCanvasPanel::Resume() {
+  ++resumes_;
   setGlobalAudioPause(*this, false);
   world().time().setTimeScale(1.0f);
   if (auto* panel = requireElement(ref_gameStatusPanel, kPausePanel, "ref_gameStatusPanel", *this,

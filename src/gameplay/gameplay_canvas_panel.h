@@ -26,7 +26,9 @@
 //
 // Buttons (wired in the scene): ButtonClicked("Pause") asks for an interstitial, shows the
 // pause panel with the whole seconds left, pauses all audio and freezes the game one second of
-// game time later (any other name only clicks and freezes). Resume, Setting_Panel and
+// game time later unless Resume came first (any other name only clicks and freezes). The back
+// key (Escape) closes the settings panel or the pause panel when one is open, and otherwise
+// pauses a level that is still running, in every mission. Resume, Setting_Panel and
 // Settingcross_Panel, OnbutttonClick("Sound" | "Music") for the settings panel's toggles, and
 // the exits Next_Button, Homes and Restart, which set the time scale back to 1 and load a scene.
 // Next plays the level that follows (core/level_order.h): the next level of this mission, the
@@ -132,6 +134,8 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   void showLevelFailed();
   qv::time::Sequence butttonClick(std::string name);
   void showPausePanel();
+  void answerBackKey();
+  [[nodiscard]] bool statusPanelShown(std::size_t index) const;
   void playOnlyALevelOfThisScene();
   void applySteeringMode();
   void placeVehicle(std::int32_t level);
@@ -150,6 +154,7 @@ class GamePlayCanvasPanel : public qv::scene::Component {
 
   qv::scene::Ref<qv::vehicle::VehicleSettings> vehicleSettings_;
   Outcome outcome_ = Outcome::undecided;
+  std::uint32_t resumes_ = 0;  // a pause's pending freeze checks that no Resume came since
   SetupWarnings warnings_;
 };
 

@@ -7,6 +7,7 @@
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay_world.h"
+#include "platform/input/key.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/image.h"
@@ -104,16 +105,48 @@ TEST_F(LevelFlow, PausingShowsTheWholeSecondsLeftAndFreezesTheGameASecondLater) 
   EXPECT_FALSE(w.audio.globalPaused());
 }
 
-TEST_F(LevelFlow, ResumingWithinTheSecondStillFreezesTheGameWithoutAPanel) {
+TEST_F(LevelFlow, ResumingWithinTheSecondKeepsTheGameRunning) {
   start(1);
   w.hud().ButtonClicked("Pause");
   w.run(0.5);
   w.hud().Resume();
   w.run(0.6);
-  EXPECT_FLOAT_EQ(w.timeScale(), 0.0f);
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f) << "no freeze without a panel to resume from";
   EXPECT_FALSE(w.shown("/HUD/Pause"));
   w.hud().ButtonClicked("Pause");
-  EXPECT_TRUE(w.shown("/HUD/Pause")) << "pausing again gives the player the panel back";
+  EXPECT_TRUE(w.shown("/HUD/Pause"));
+  w.run(1.1);
+  EXPECT_FLOAT_EQ(w.timeScale(), 0.0f) << "a later pause still freezes";
+}
+
+// The back key (Escape on a desktop) pauses a running level with the seconds left, resumes from
+// the pause panel, closes the settings panel, and leaves the result panels alone.
+TEST_F(LevelFlow, TheBackKeyPausesResumesAndClosesTheSettings) {
+  start(1);
+  w.run(4.4);
+  auto back = [this] {
+    w.input.pressKey(qv::input::Key::Escape);
+    w.frame();
+    w.input.releaseKey(qv::input::Key::Escape);
+    w.frame();
+  };
+  back();
+  EXPECT_TRUE(w.shown("/HUD/Pause"));
+  EXPECT_EQ(w.text("/HUD/Pause/Left"), "21");
+  EXPECT_TRUE(w.audio.globalPaused());
+  w.run(1.1);
+  EXPECT_FLOAT_EQ(w.timeScale(), 0.0f);
+  back();
+  EXPECT_FALSE(w.shown("/HUD/Pause"));
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
+  w.hud().Setting_Panel();
+  back();
+  EXPECT_FALSE(w.shown("/HUD/Settings"));
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
+  w.hud().GameFailed();
+  w.run(1.3);
+  back();
+  EXPECT_FALSE(w.shown("/HUD/Pause")) << "no pause over a result panel";
 }
 
 TEST_F(LevelFlow, AnyOtherButtonNameOnlyClicksAndFreezes) {
