@@ -120,8 +120,9 @@ qv::time::Sequence GamePlayCanvasPanel::butttonClick(std::string name) {
 }
 
 void GamePlayCanvasPanel::showPausePanel() {
-  requestInterstitial(*this);
+  // The panel first: with the level paused an interstitial may show over it.
   showStatusPanel(kPausePanel);
+  requestInterstitial(*this);
   setGlobalAudioPause(*this, true);
   if (auto* left =
           requireComponent(pause_remaining_text, "pause_remaining_text", *this, warnings_)) {
@@ -145,6 +146,7 @@ void GamePlayCanvasPanel::Next_Button() {
   const LevelAfter next = levelAfterThis();
   const std::string nextScene =
       next.kind == LevelAfter::Kind::level ? sceneOfMission(next.mission) : std::string();
+  if (!nextScene.empty()) holdAdsForLevelStart(*this);
   // The video may end after this scene has gone; then only the log line is left to write.
   requestRewardedVideo(*this, [self = qv::scene::Ref<GamePlayCanvasPanel>(this)](bool completed) {
     if (GamePlayCanvasPanel* hud = self.getIfAlive()) {
@@ -205,6 +207,7 @@ void GamePlayCanvasPanel::Homes() {
 void GamePlayCanvasPanel::Restart() {
   setGlobalAudioPause(*this, false);
   world().time().setTimeScale(1.0f);
+  holdAdsForLevelStart(*this);
   requestInterstitial(*this);
   loadScene(world().scenes().activeSceneName());
 }

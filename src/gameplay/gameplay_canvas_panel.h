@@ -35,6 +35,10 @@
 // first of the next mission when it is open, otherwise the menu's level selection.
 // While the game is frozen these are the buttons that still act: they are plain calls, not
 // timed click sequences.
+//
+// Ads: no full-screen ad while the level is live (undecided and not paused), in its first
+// seconds, or on the way into a level (Restart, Next to a level); the requests are still made
+// and the ad package refuses them. The pause panel, the result panels and Home may show one.
 
 #include <cstdint>
 #include <string>
@@ -121,6 +125,8 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   void Set_basic_setting();
 
   [[nodiscard]] Outcome outcome() const { return outcome_; }
+  // The level runs for the player: undecided and not paused. No full-screen ad then.
+  [[nodiscard]] bool inLivePlay() const;
 
   static void registerType(qv::scene::TypeRegistry& registry);
 
@@ -135,6 +141,7 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   qv::time::Sequence butttonClick(std::string name);
   void showPausePanel();
   void answerBackKey();
+  void keepAdsOffLivePlay();
   [[nodiscard]] bool statusPanelShown(std::size_t index) const;
   void playOnlyALevelOfThisScene();
   void applySteeringMode();

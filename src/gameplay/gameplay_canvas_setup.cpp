@@ -67,7 +67,22 @@ void GamePlayCanvasPanel::onFirstFrame() {
     coins->setText(fmt::format("{}", prefsOf(*this).getInt(keys::kMyGold, 0)));
   }
   Game_Controller::Instance().ref_GamePlayCanvas = this;
+  keepAdsOffLivePlay();
   Set_basic_setting();
+}
+
+void GamePlayCanvasPanel::keepAdsOffLivePlay() {
+  // Full-screen ads only where the level stands still for the player: the pause panel, the
+  // result panels, the way home. Never in the level's first seconds.
+  holdAdsForLevelStart(*this);
+  setAdPlayCheck(*this, [self = qv::scene::Ref<GamePlayCanvasPanel>(this)] {
+    const GamePlayCanvasPanel* hud = self.getIfAlive();
+    return hud != nullptr && hud->inLivePlay();
+  });
+}
+
+bool GamePlayCanvasPanel::inLivePlay() const {
+  return outcome_ == Outcome::undecided && !statusPanelShown(kPausePanel);
 }
 
 qv::vehicle::VehicleSettings& GamePlayCanvasPanel::vehicleSettings() {

@@ -7,6 +7,8 @@
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay_world.h"
+#include "platform/ads/ad_mediation.h"
+#include "platform/ads/house_ads.h"
 #include "platform/input/key.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/scene_manager.h"
@@ -17,6 +19,7 @@ namespace {
 
 using Outcome = GamePlayCanvasPanel::Outcome;
 using qv::ads::AdKind;
+using qv::ads::AdOutcome;
 using testing::GameplayWorld;
 using testing::LotOptions;
 using testing::lotScene;
@@ -273,6 +276,51 @@ INSTANTIATE_TEST_SUITE_P(
                       NextCase{"NoMissionAfterTheLast", R"(["Mission1", "Mission2"])", 3, 3,
                                "Main_MenuS", 0, 3, 2}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Ads never cover live play. A full-screen ad asked for while the level runs, in its first
+// seconds or on Restart is refused; one over the pause panel holds the countdown, the pause's
+// freeze and the sound until it is closed.
+TEST(LevelAds, NoFullScreenAdOverLivePlayAndTimeStandsStillUnderOne) {
+  GameplayWorld w;
+  const int hook = qv::ads::pumpEachFrame(*w.game.world, *w.ads);
+  auto& house = dynamic_cast<qv::ads::HouseAds&>(w.ads->backend());
+  auto lastOutcome = [&w] { return w.ads->requests().back().outcome; };
+  w.start(lotScene(), 1);
+  w.run(2.0);
+  w.ads->showInterstitial();
+  EXPECT_EQ(lastOutcome(), AdOutcome::livePlay) << "the level runs";
+  w.hud().ButtonClicked("Pause");
+  EXPECT_EQ(lastOutcome(), AdOutcome::livePlay) << "paused in the level's first seconds";
+  w.hud().Resume();
+  w.run(10.0);
+
+  w.hud().ButtonClicked("Pause");
+  ASSERT_EQ(lastOutcome(), AdOutcome::shown) << "paused later: the card may cover the panel";
+  const float left = w.hud().timer_value;
+  w.run(4.0);
+  EXPECT_NEAR(w.hud().timer_value, left, 0.05f) << "the countdown stands still under the card";
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f) << "the pause's freeze waits too";
+  EXPECT_TRUE(w.audio.silenced());
+  w.run(1.1);
+  ASSERT_TRUE(house.close());
+  w.run(0.5);
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
+  w.run(0.6);
+  EXPECT_FLOAT_EQ(w.timeScale(), 0.0f) << "the pause freezes its second after the card";
+  EXPECT_TRUE(w.audio.globalPaused()) << "the pause's own silence stays";
+
+  w.hud().Restart();
+  EXPECT_EQ(lastOutcome(), AdOutcome::livePlay) << "no card over the restarted level";
+  w.run(3.0);
+  w.hud().GameFailed();
+  w.run(1.3);
+  ASSERT_TRUE(w.shown("/HUD/Failed"));
+  w.hud().Restart();
+  EXPECT_EQ(lastOutcome(), AdOutcome::livePlay) << "Restart from the failed panel";
+  w.run(1.0);
+  EXPECT_EQ(house.state().screen, qv::ads::HouseScreen::none);
+  w.game.world->removeHook(hook);
+}
 
 TEST(LevelExits, RestartAndHomeLiftTheAudioPause) {
   for (const bool restart : {true, false}) {

@@ -89,7 +89,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(const MixerOptions& opt
   silenceAlsaErrors();
   bool opened = tryOpen(options.driver, options);
   if (!opened && options.fallbackToDummy && options.driver != "dummy") {
-    log::info("audio: no sound device; the game plays silently (SDL's dummy driver)");
+    log::info("audio: no sound device; falling back to SDL's silent dummy driver");
     opened = tryOpen("dummy", options);
   }
   if (!opened) {

@@ -51,5 +51,19 @@ TEST(GameTime, InsideATickFrameTimeIsTheFixedStep) {
   EXPECT_EQ(t.fixedTickCount(), 1u);
 }
 
+TEST(GameTime, AHoldStopsScaledTimeAndTicksAndKeepsTheTimeScale) {
+  GameTime t;
+  t.setTimeScale(0.5f);
+  t.setHeld(true);
+  EXPECT_EQ(t.beginFrame(0.1f), 0);
+  EXPECT_FLOAT_EQ(t.deltaTime(), 0.0f);
+  EXPECT_FLOAT_EQ(t.unscaledDeltaTime(), 0.1f) << "real time still passes";
+  EXPECT_DOUBLE_EQ(t.gameTime(), 0.0);
+  EXPECT_FLOAT_EQ(t.timeScale(), 0.5f);
+  t.setHeld(false);
+  EXPECT_EQ(t.beginFrame(0.08f), 2);
+  EXPECT_FLOAT_EQ(t.deltaTime(), 0.04f);
+}
+
 }  // namespace
 }  // namespace qv::time
