@@ -10,6 +10,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF \
     -DQV_BUILD_BENCH=OFF
 fi
-# The game and everything it loads at run time: the sound clips are synthesized by the build.
-cmake --build "$build" --target quorvale qv_sounds
+# The game and everything it loads at run time: the build synthesizes the sound clips and
+# writes the mission scenes beside it.
+cmake --build "$build" --target quorvale
 exec "$build/quorvale" "$@"

@@ -196,14 +196,6 @@ void car_selection_Handler::select() const {
   }
 }
 
-const Game_Controller* car_selection_Handler::liveGameController() {
-  try {
-    return &Game_Controller::Instance();
-  } catch (const qv::scene::DeadReferenceError&) {
-    return nullptr;
-  }
-}
-
 void car_selection_Handler::registerType(qv::scene::TypeRegistry& registry) {
   using T = car_selection_Handler;
   registry.add<T>("car_selection_Handler")

@@ -36,8 +36,6 @@ class Label;
 
 namespace quorvale {
 
-class Game_Controller;
-
 // One vehicle of the garage, filled in the scene.
 struct car_Details {
   std::string ref_car_name;     // shown in the name label; also the vehicle's ownership key
@@ -95,7 +93,6 @@ class car_selection_Handler : public qv::scene::Component {
   void play();
   [[nodiscard]] std::int32_t vehicleToOpenOn() const;
   void openOn(std::int32_t n);
-  [[nodiscard]] static const Game_Controller* liveGameController();
   void showVehicle(std::int32_t n);
   void setVehicleShown(std::int32_t n, bool shown) const;
   void Update_Car_Status() const;

@@ -282,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
 // freeze and the sound until it is closed.
 TEST(LevelAds, NoFullScreenAdOverLivePlayAndTimeStandsStillUnderOne) {
   GameplayWorld w;
-  const int hook = qv::ads::pumpEachFrame(*w.game.world, *w.ads);
+  const int hook = qv::ads::pumpEachFrame(*w.game.world, *w.ads,
+                                          [&w](bool covered) { w.audio.setHeld(covered); });
   auto& house = dynamic_cast<qv::ads::HouseAds&>(w.ads->backend());
   auto lastOutcome = [&w] { return w.ads->requests().back().outcome; };
   w.start(lotScene(), 1);

@@ -5,7 +5,6 @@
 #include <exception>
 #include <utility>
 
-#include "platform/audio/audio_device.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
 
@@ -155,13 +154,13 @@ void AdMediation::runCallbacks() {
   }
 }
 
-int pumpEachFrame(scene::World& world, AdMediation& ads) {
-  return world.addFrameEndHook([&world, &ads] {
+int pumpEachFrame(scene::World& world, AdMediation& ads, std::function<void(bool)> onCovered) {
+  return world.addFrameEndHook([&world, &ads, onCovered = std::move(onCovered)] {
     ads.advance(world.time().unscaledDeltaTime());
-    // The ad covers the game: its time and sound stand still until the ad has gone.
+    // The ad covers the game: its time stands still until the ad has gone.
     const bool covered = ads.fullScreenShowing();
     world.time().setHeld(covered);
-    if (auto* audio = world.service<audio::AudioDevice>()) audio->setHeld(covered);
+    if (onCovered) onCovered(covered);
   });
 }
 

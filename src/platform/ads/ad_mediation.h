@@ -17,7 +17,7 @@
 // refused request reports false on the next advance()). advance() is the frame loop's: call
 // it once per frame with the frame's real seconds (pumpEachFrame() does that). Main thread only.
 // While a full-screen ad is up the game stands still: pumpEachFrame() holds the world's game
-// time and its audio device until the ad has gone.
+// time until the ad has gone, and tells the app each frame so it can hold the sound too.
 
 #include <functional>
 #include <memory>
@@ -98,8 +98,10 @@ class AdMediation {
 };
 
 // Calls ads.advance() at the end of every frame of `world` with the frame's unscaled time, so
-// ads keep their clock while the game is paused, and holds the world's game time and audio
-// while a full-screen ad is up. Returns the hook id for World::removeHook().
-int pumpEachFrame(scene::World& world, AdMediation& ads);
+// ads keep their clock while the game is paused, and holds the world's game time while a
+// full-screen ad is up; `onCovered`, if given, hears every frame whether one is up (the app
+// holds the sound with it). Returns the hook id for World::removeHook().
+int pumpEachFrame(scene::World& world, AdMediation& ads,
+                  std::function<void(bool covered)> onCovered = {});
 
 }  // namespace qv::ads

@@ -80,7 +80,7 @@ TEST(AdLivePlay, WhileAnAdIsUpGameTimeAndSoundStandStillAndComeBackAfter) {
   world.setService<audio::AudioDevice>(&audio);
   HouseAdPackage p;
   p.ads->initialise();
-  const int hook = pumpEachFrame(world, *p.ads);
+  const int hook = pumpEachFrame(world, *p.ads, [&audio](bool covered) { audio.setHeld(covered); });
   audio.setGlobalPause(true);  // the game's own pause, which the ad must leave as it was
   world.frame(0.02f);
   const double before = world.time().gameTime();
