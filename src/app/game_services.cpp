@@ -10,10 +10,10 @@
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/house_ads_view.h"
 #include "platform/audio/mixer_audio_device.h"
-#include "platform/phone/recording_phone.h"
-#include "platform/phone/sdl_phone.h"
 #include "platform/input/key.h"
 #include "platform/log/log.h"
+#include "platform/phone/recording_phone.h"
+#include "platform/phone/sdl_phone.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image.h"
@@ -73,8 +73,8 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
     const glm::mat4 placed = node.worldMatrix();
     const glm::vec3 scale(glm::length(glm::vec3(placed[0])), glm::length(glm::vec3(placed[1])),
                           glm::length(glm::vec3(placed[2])));
-    return glm::scale(glm::translate(glm::mat4(1.0f), pose->position) * glm::mat4_cast(pose->rotation),
-                      scale);
+    return glm::scale(
+        glm::translate(glm::mat4(1.0f), pose->position) * glm::mat4_cast(pose->rotation), scale);
   });
   openUi(paths);
   openPhoneAndAds(options);
