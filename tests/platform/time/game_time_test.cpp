@@ -14,9 +14,12 @@ TEST(GameTime, FrameTimeIsClampedAndScaled) {
     float expectedDelta;
   };
   const Row rows[] = {
-      {1.0f / 60.0f, 1.0f, 1.0f / 60.0f}, {0.5f, 1.0f, 0.1f},  // a long stall is clamped
-      {0.05f, 0.5f, 0.025f},          {0.05f, 0.0f, 0.0f},     // paused
-      {-1.0f, 1.0f, 0.0f},            {NAN, 1.0f, 0.0f},       // nonsense from a clock
+      {1.0f / 60.0f, 1.0f, 1.0f / 60.0f},
+      {0.5f, 1.0f, 0.1f},  // a long stall is clamped
+      {0.05f, 0.5f, 0.025f},
+      {0.05f, 0.0f, 0.0f},  // paused
+      {-1.0f, 1.0f, 0.0f},
+      {NAN, 1.0f, 0.0f},  // nonsense from a clock
   };
   for (const Row& r : rows) {
     GameTime t;
