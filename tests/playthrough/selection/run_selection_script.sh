@@ -5,6 +5,7 @@
 # Directives among the script's comments:
 #   #! scene NAME            start in NAME instead of the game's first scene
 #   #! level N               with the level selection's choice N (a mission scene started directly)
+#   #! ads house             with the game's own ads (headless runs have none otherwise)
 #   #! pref KEY TYPE VALUE   stored with `quorvale prefs set` before the run
 #   #! due-in-hours N        afterwards "FutureDate" must name the moment N hours after the run
 set -u
@@ -22,6 +23,7 @@ while read -r bang verb rest; do
   case "$verb" in
     scene) scene_args+=(--scene "$rest") ;;
     level) scene_args+=(--level "$rest") ;;
+    ads) scene_args+=(--ads "$rest") ;;
     pref)
       # shellcheck disable=SC2086
       "$game" prefs set $rest --data-dir "$data" >/dev/null || { echo "cannot store $rest"; exit 2; }
