@@ -49,6 +49,9 @@ class Game_Controller : public Singleton<Game_Controller> {
   // An index from 0 into the gameplay scene's vehicle array. It starts at 1, so until the
   // garage is visited the second vehicle is the one played.
   std::int32_t selected_vechicle = 1;
+  // The menu screen the menu scene opens on the next time it starts (0: the main menu); a
+  // level's "Next" asks for the level selection when no level follows.
+  std::int32_t menuScreenOnStart = 0;
   qv::scene::Ref<Level_Meta_handler> ref_level_meta_handler;  // registered, never read
   qv::scene::Ref<GamePlayCanvasPanel> ref_GamePlayCanvas;     // gameplay HUD and level flow
 

@@ -105,7 +105,7 @@ void DrivingControls::onFrame() {
 
 void DrivingControls::applyStoredMode() {
   controls = prefsOf(*this).getInt(keys::kControls, 0);
-  const std::optional<SteeringMode> mode = drivingPadSteeringMode(controls);
+  const std::optional<SteeringMode> mode = steeringModeFor(controls);
   // Every frame, so the stored mode wins over flags set elsewhere during the level.
   if (!mode) return;
   const SteeringFlags flags = steeringFlagsFor(*mode);
@@ -125,6 +125,7 @@ void DrivingControls::layOutForWheel() {
   for (auto* button : {leftButton.getIfAlive(), rightButton.getIfAlive()}) {
     if (nodeShown(button)) button->node().setShown(false);
   }
+  setShownIfAlive(ref_Tilt, false);
 }
 
 void DrivingControls::layOutForTilt() {
@@ -136,10 +137,15 @@ void DrivingControls::layOutForTilt() {
   for (qv::scene::Component* control : steeringControls) {
     if (nodeShown(control)) control->node().setShown(false);
   }
+  // The hint says how to steer now that no steering control is on the pad.
+  setShownIfAlive(ref_Tilt, true);
 }
 
 void DrivingControls::layOutForButtons() {
   if (auto* wheel = steeringWheel.getIfAlive(); nodeShown(wheel)) wheel->node().setShown(false);
+  setShownIfAlive(ref_Tilt, false);
+  // The buttons' group may have been hidden for another mode (level setup, a mode button).
+  setShownIfAlive(ref_Buttons, true);
   if (auto* left = requirePadNode(leftButton.getIfAlive(), "leftButton");
       left != nullptr && !left->shown()) {
     brakeBackToStart();
@@ -209,10 +215,10 @@ DrivingControls::Amounts DrivingControls::amounts() const {
 }
 
 void DrivingControls::ChangeController(std::int32_t index) {
-  const std::optional<std::int32_t> value = drivingPadControlsFor(index);
-  if (!value) return;
-  prefsOf(*this).setInt(keys::kControls, *value);
-  setShownIfAlive(ref_Buttons, drivingPadSteeringMode(*value) == SteeringMode::buttons);
+  const std::optional<SteeringMode> mode = padButtonSteeringMode(index);
+  if (!mode) return;
+  prefsOf(*this).setInt(keys::kControls, controlsFor(*mode));
+  setShownIfAlive(ref_Buttons, *mode == SteeringMode::buttons);
 }
 
 void DrivingControls::ChangeCamera() {

@@ -3,13 +3,18 @@
 // sets the vehicle package's two steering flags from it, lays the pad out for that mode,
 // collects what its controls are pressed and hands it to every player-driven vehicle.
 //
-// It reads "Controls" its own way: 1 tilt, 2 steering wheel, 3 buttons, anything else leaves
-// the flags as they are (see steering_mode.h); its mode buttons, ChangeController(0 | 1 | 2),
-// store 1, 2, 3. The layout per mode:
-//   wheel    the wheel shows (the brake back at its starting place), left and right hide
-//   tilt     the brake moves to (160, 105) on the canvas (see pad_placement.h), the wheel,
-//            left and right hide
-//   buttons  the wheel hides; left and right show, the brake back at its starting place
+// It reads "Controls" as the settings dialog stores it: 1 buttons, 2 tilt, 3 steering wheel,
+// anything else leaves the flags as they are (see steering_mode.h); its mode buttons,
+// ChangeController(0 | 1 | 2), choose buttons, tilt, wheel and store 1, 2, 3. The layout per
+// mode:
+//   wheel    the wheel shows (the brake back at its starting place), left, right and the tilt
+//            hint hide
+//   tilt     the tilt hint (ref_Tilt) shows and the brake moves to (160, 105) on the canvas
+//            (see pad_placement.h); the wheel, left and right hide
+//   buttons  the wheel and the tilt hint hide; the buttons' group, left and right show, the
+//            brake back at its starting place
+// On desktops the keys press the controls on show: Left/Right the buttons or turn the wheel,
+// Q/E tilt.
 // Inputs: gas, brake, handbrake from their buttons (a missing button reads 0), steer =
 // right - left + wheel + tilt x the package's tilt sensitivity (tilt only in tilt mode; a
 // missing wheel keeps its last value), boost = the boost button x 2.5 within 1..2.5, so a
@@ -76,8 +81,8 @@ class DrivingControls : public qv::scene::Component {
 
  public:
   qv::scene::Ref<qv::scene::Node> ref_steering;  // no operation uses it
-  qv::scene::Ref<qv::scene::Node> ref_Tilt;      // no operation uses it
-  qv::scene::Ref<qv::scene::Node> ref_Buttons;   // shown or hidden by ChangeController
+  qv::scene::Ref<qv::scene::Node> ref_Tilt;      // the tilt hint, shown in tilt mode
+  qv::scene::Ref<qv::scene::Node> ref_Buttons;   // the left and right buttons' group
 
  private:
   glm::vec3 orgBrakeButtonPos{0.0f};

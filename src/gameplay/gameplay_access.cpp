@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+
+#include "platform/ads/ad_mediation.h"
+#include "platform/scene/world.h"
 
 namespace quorvale {
 
@@ -17,6 +21,18 @@ std::int32_t roundToWhole(float value) {
   if (rounded >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
   if (rounded < -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(rounded);
+}
+
+void holdAdsForLevelStart(const qv::scene::Component& component) {
+  if (auto* ads = component.world().service<qv::ads::AdMediation>()) {
+    ads->holdFullScreenFor(kLevelStartAdQuietSeconds);
+  }
+}
+
+void setAdPlayCheck(const qv::scene::Component& component, std::function<bool()> playIsLive) {
+  if (auto* ads = component.world().service<qv::ads::AdMediation>()) {
+    ads->setPlayCheck(std::move(playIsLive));
+  }
 }
 
 }  // namespace quorvale

@@ -3,19 +3,24 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/constants.h"
 #include "core/game_controller.h"
+#include "core/saved_state_keys.h"
 #include "core/sound_request.h"
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/level_table.h"
 #include "gameplay/playe_score_handler.h"
+#include "platform/input/input.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "ui/ui_screens.h"
 
 namespace quorvale {
 namespace {
@@ -25,6 +30,7 @@ constexpr const char* kMenuScene = "Main_MenuS";
 }  // namespace
 
 void GamePlayCanvasPanel::onFrame() {
+  answerBackKey();
   // Frame time is 0 while the game is frozen, so the countdown stands still then.
   const float frameTime = world().time().deltaTime();
   timer_value = timer_value - frameTime;
@@ -33,6 +39,25 @@ void GamePlayCanvasPanel::onFrame() {
   } else {
     GameFailed();
   }
+}
+
+void GamePlayCanvasPanel::answerBackKey() {
+  // Escape on desktops, the back key on phones: it closes what is open, else it pauses the
+  // running level the way the pause button does. The result panels keep to their buttons.
+  const auto* input = world().service<qv::input::Input>();
+  if (input == nullptr || !input->backKeyPressed()) return;
+  if (pnl_setting.alive() && pnl_setting->shown()) {
+    Settingcross_Panel();
+  } else if (statusPanelShown(kPausePanel)) {
+    Resume();
+  } else if (outcome_ == Outcome::undecided) {
+    ButtonClicked("Pause");
+  }
+}
+
+bool GamePlayCanvasPanel::statusPanelShown(std::size_t index) const {
+  return index < ref_gameStatusPanel.size() && ref_gameStatusPanel[index].alive() &&
+         ref_gameStatusPanel[index]->shown();
 }
 
 void GamePlayCanvasPanel::drainTimeBar(std::int32_t level, float frameTime) {
@@ -88,14 +113,17 @@ void GamePlayCanvasPanel::ButtonClicked(std::string name) {
 qv::time::Sequence GamePlayCanvasPanel::butttonClick(std::string name) {
   requestSound(SoundRequest::buttonClick);
   if (name == "Pause") showPausePanel();
-  // The pause panel shows at once, but the game runs on for a second before it freezes.
+  const std::uint32_t resumes = resumes_;
+  // The pause panel shows at once, but the game runs on for a second before it freezes; a
+  // Resume in that second wins, so the game never freezes with no panel to resume from.
   co_await qv::time::wait(kPauseFreezeDelay);
-  world().time().setTimeScale(0.0f);
+  if (resumes == resumes_) world().time().setTimeScale(0.0f);
 }
 
 void GamePlayCanvasPanel::showPausePanel() {
-  requestInterstitial(*this);
+  // The panel first: with the level paused an interstitial may show over it.
   showStatusPanel(kPausePanel);
+  requestInterstitial(*this);
   setGlobalAudioPause(*this, true);
   if (auto* left =
           requireComponent(pause_remaining_text, "pause_remaining_text", *this, warnings_)) {
@@ -104,6 +132,7 @@ void GamePlayCanvasPanel::showPausePanel() {
 }
 
 void GamePlayCanvasPanel::Resume() {
+  ++resumes_;
   setGlobalAudioPause(*this, false);
   world().time().setTimeScale(1.0f);
   if (auto* panel = requireElement(ref_gameStatusPanel, kPausePanel, "ref_gameStatusPanel", *this,
@@ -115,6 +144,10 @@ void GamePlayCanvasPanel::Resume() {
 void GamePlayCanvasPanel::Next_Button() {
   requestSound(SoundRequest::buttonClick);
   world().time().setTimeScale(1.0f);
+  const LevelAfter next = levelAfterThis();
+  const std::string nextScene =
+      next.kind == LevelAfter::Kind::level ? sceneOfMission(next.mission) : std::string();
+  if (!nextScene.empty()) holdAdsForLevelStart(*this);
   // The video may end after this scene has gone; then only the log line is left to write.
   requestRewardedVideo(*this, [self = qv::scene::Ref<GamePlayCanvasPanel>(this)](bool completed) {
     if (GamePlayCanvasPanel* hud = self.getIfAlive()) {
@@ -126,8 +159,43 @@ void GamePlayCanvasPanel::Next_Button() {
   if (requireNode(ref_LoadingScreen, "ref_LoadingScreen", *this, warnings_)) {
     ref_LoadingScreen->setShown(true);
   }
-  if (Game_Controller* gc = liveGameController()) gc->selected_Level = gc->selected_Level + 1;
+  Game_Controller* gc = liveGameController();
+  if (gc != nullptr && !nextScene.empty()) {
+    gc->selected_Mission = next.mission;
+    gc->selected_Level = next.level;
+    loadScene(nextScene);
+    return;
+  }
+  if (gc != nullptr) gc->menuScreenOnStart = screens::kLevelSelection;
   loadScene(kMenuScene);
+}
+
+LevelAfter GamePlayCanvasPanel::levelAfterThis() const {
+  const std::int32_t open =
+      prefsOf(*this).getInt(keys::kUnlockedMissions, keys::kDefaultUnlockedMissions);
+  return levelAfter(thisMission(), selectedLevel(), levelCount(),
+                    static_cast<std::int32_t>(ref_missionScenes.size()), open);
+}
+
+std::int32_t GamePlayCanvasPanel::thisMission() const {
+  const std::string active = world().scenes().activeSceneName();
+  const auto it = std::find(ref_missionScenes.begin(), ref_missionScenes.end(), active);
+  if (it != ref_missionScenes.end()) {
+    return static_cast<std::int32_t>(it - ref_missionScenes.begin()) + 1;
+  }
+  // A lot outside the mission list (a test scene) counts as the selected mission.
+  const Game_Controller* gc = liveGameController();
+  return gc != nullptr ? gc->selected_Mission : 1;
+}
+
+std::int32_t GamePlayCanvasPanel::levelCount() const {
+  return std::min(static_cast<std::int32_t>(Levels.size()), kTableLevels);
+}
+
+std::string GamePlayCanvasPanel::sceneOfMission(std::int32_t mission) const {
+  if (mission == thisMission()) return world().scenes().activeSceneName();
+  if (mission < 1 || static_cast<std::size_t>(mission) > ref_missionScenes.size()) return {};
+  return ref_missionScenes[static_cast<std::size_t>(mission - 1)];
 }
 
 void GamePlayCanvasPanel::Homes() {
@@ -140,6 +208,7 @@ void GamePlayCanvasPanel::Homes() {
 void GamePlayCanvasPanel::Restart() {
   setGlobalAudioPause(*this, false);
   world().time().setTimeScale(1.0f);
+  holdAdsForLevelStart(*this);
   requestInterstitial(*this);
   loadScene(world().scenes().activeSceneName());
 }

@@ -2,16 +2,18 @@
 // GamePlayCanvasPanel: the gameplay HUD and the level's controller, one per gameplay scene.
 //
 // Setting up (once per scene load; Restart reloads the scene and does it again):
-//   created      hide every level node, show the selected one (level n is Levels[n - 1]); stop
-//                the menu music when a sound controller is registered
+//   created      hide every level node, show the selected one (level n is Levels[n - 1]; a
+//                number outside the scene's levels plays level 1 instead); stop the menu music
+//                when a sound controller is registered
 //   first frame  switch off the sound controller's listener (the level brings its own); hide
 //                the settings panel; apply the stored steering mode ("Controls": 1 buttons,
 //                2 tilt, 3 wheel; anything else changes nothing); show the coins; register as
 //                Game_Controller::ref_GamePlayCanvas; Set_basic_setting()
 //   Set_basic_setting  place the selected vehicle at child 1 of the level node (position, then
 //                heading) and, for levels 1..20, fill in the objective, the countdown and the
-//                two score labels from the level table. Any other level keeps the scene's texts
-//                and the countdown of 0.01 s, so it fails in its first frame.
+//                two score labels from the level table. A level past the table (a scene with
+//                more level nodes than rows) keeps the scene's texts and the countdown of
+//                0.01 s, so it fails in its first frame.
 //
 // Running the level (every frame, whatever the time scale): the countdown runs down by the
 // frame time and the time bar drains by frame time x C / L (decoration only: it is not tied to
@@ -24,16 +26,25 @@
 //
 // Buttons (wired in the scene): ButtonClicked("Pause") asks for an interstitial, shows the
 // pause panel with the whole seconds left, pauses all audio and freezes the game one second of
-// game time later (any other name only clicks and freezes). Resume, Setting_Panel and
+// game time later unless Resume came first (any other name only clicks and freezes). The back
+// key (Escape) closes the settings panel or the pause panel when one is open, and otherwise
+// pauses a level that is still running, in every mission. Resume, Setting_Panel and
 // Settingcross_Panel, OnbutttonClick("Sound" | "Music") for the settings panel's toggles, and
 // the exits Next_Button, Homes and Restart, which set the time scale back to 1 and load a scene.
+// Next plays the level that follows (core/level_order.h): the next level of this mission, the
+// first of the next mission when it is open, otherwise the menu's level selection.
 // While the game is frozen these are the buttons that still act: they are plain calls, not
 // timed click sequences.
+//
+// Ads: no full-screen ad while the level is live (undecided and not paused), in its first
+// seconds, or on the way into a level (Restart, Next to a level); the requests are still made
+// and the ad package refuses them. The pause panel, the result panels and Home may show one.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/level_order.h"
 #include "gameplay/gameplay_access.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
@@ -88,6 +99,9 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   qv::scene::Ref<qv::scene::Node> Music_btn;
   qv::SpriteRef OnSprite;
   qv::SpriteRef OffSprite;
+  // The gameplay scenes in mission order (mission n is entry n - 1), for "Next" after a
+  // mission's last level; the active scene's place in it is this scene's mission.
+  std::vector<std::string> ref_missionScenes;
 
   GamePlayCanvasPanel();
 
@@ -118,6 +132,8 @@ class GamePlayCanvasPanel : public qv::scene::Component {
     std::int32_t hurdleHits = 0;
   };
   [[nodiscard]] const Completion& completion() const { return completion_; }
+  // The level runs for the player: undecided and not paused. No full-screen ad then.
+  [[nodiscard]] bool inLivePlay() const;
 
   static void registerType(qv::scene::TypeRegistry& registry);
 
@@ -131,6 +147,10 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   void showLevelFailed();
   qv::time::Sequence butttonClick(std::string name);
   void showPausePanel();
+  void answerBackKey();
+  void keepAdsOffLivePlay();
+  [[nodiscard]] bool statusPanelShown(std::size_t index) const;
+  void playOnlyALevelOfThisScene();
   void applySteeringMode();
   void placeVehicle(std::int32_t level);
   void fillLevelTexts(std::int32_t level);
@@ -139,12 +159,17 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   void setToggleImage(const qv::scene::Ref<qv::scene::Node>& button, bool on);
   void showStatusPanel(std::size_t index);
   void loadScene(const std::string& name);
+  [[nodiscard]] LevelAfter levelAfterThis() const;
+  [[nodiscard]] std::int32_t thisMission() const;
+  [[nodiscard]] std::int32_t levelCount() const;
+  [[nodiscard]] std::string sceneOfMission(std::int32_t mission) const;
   [[nodiscard]] std::int32_t selectedLevel() const;
   qv::vehicle::VehicleSettings& vehicleSettings();
 
   qv::scene::Ref<qv::vehicle::VehicleSettings> vehicleSettings_;
   Outcome outcome_ = Outcome::undecided;
   Completion completion_;
+  std::uint32_t resumes_ = 0;  // a pause's pending freeze checks that no Resume came since
   SetupWarnings warnings_;
 };
 

@@ -31,17 +31,27 @@ std::int32_t GamePlayCanvasPanel::selectedLevel() const {
 
 void GamePlayCanvasPanel::onCreated() {
   for (const auto& level : Levels) setShownIfAlive(level, false);
+  playOnlyALevelOfThisScene();
   const std::int32_t level = selectedLevel();
-  if (level < 1) {
-    warnings_.warn(*this, fmt::format("level {} is not a level number; no level node is shown "
-                                      "(start with --level N)",
-                                      level));
-  } else if (auto* node = requireElement(Levels, static_cast<std::size_t>(level - 1), "Levels",
-                                         *this, warnings_)) {
+  if (auto* node =
+          requireElement(Levels, static_cast<std::size_t>(level - 1), "Levels", *this, warnings_)) {
     node->setShown(true);
   }
   // Without a sound controller (a gameplay scene started on its own) there is no music to stop.
   requestSound(SoundRequest::stopMusic);
+}
+
+void GamePlayCanvasPanel::playOnlyALevelOfThisScene() {
+  // A level number outside the scene (0 before any level was chosen, one past the last after
+  // a path that counted on) would start an empty level that fails at once: level 1 plays.
+  Game_Controller* gc = liveGameController();
+  if (gc == nullptr || Levels.empty()) return;
+  const auto count = static_cast<std::int32_t>(Levels.size());
+  const std::int32_t playable = playableLevel(gc->selected_Level, count);
+  if (playable == gc->selected_Level) return;
+  qv::log::infof("{}: level {} is not a level of this scene (1 to {}); level {} plays", describe(),
+                 gc->selected_Level, count, playable);
+  gc->selected_Level = playable;
 }
 
 void GamePlayCanvasPanel::onFirstFrame() {
@@ -57,7 +67,22 @@ void GamePlayCanvasPanel::onFirstFrame() {
     coins->setText(fmt::format("{}", prefsOf(*this).getInt(keys::kMyGold, 0)));
   }
   Game_Controller::Instance().ref_GamePlayCanvas = this;
+  keepAdsOffLivePlay();
   Set_basic_setting();
+}
+
+void GamePlayCanvasPanel::keepAdsOffLivePlay() {
+  // Full-screen ads only where the level stands still for the player: the pause panel, the
+  // result panels, the way home. Never in the level's first seconds.
+  holdAdsForLevelStart(*this);
+  setAdPlayCheck(*this, [self = qv::scene::Ref<GamePlayCanvasPanel>(this)] {
+    const GamePlayCanvasPanel* hud = self.getIfAlive();
+    return hud != nullptr && hud->inLivePlay();
+  });
+}
+
+bool GamePlayCanvasPanel::inLivePlay() const {
+  return outcome_ == Outcome::undecided && !statusPanelShown(kPausePanel);
 }
 
 qv::vehicle::VehicleSettings& GamePlayCanvasPanel::vehicleSettings() {
@@ -67,7 +92,7 @@ qv::vehicle::VehicleSettings& GamePlayCanvasPanel::vehicleSettings() {
 
 void GamePlayCanvasPanel::applySteeringMode() {
   const std::int32_t controls = prefsOf(*this).getInt(keys::kControls, 0);
-  const std::optional<SteeringMode> mode = levelSetupSteeringMode(controls);
+  const std::optional<SteeringMode> mode = steeringModeFor(controls);
   // 0 before the player has chosen, or a value from elsewhere: the scene's layout stays.
   if (!mode) return;
   const SteeringFlags flags = steeringFlagsFor(*mode);
@@ -155,6 +180,7 @@ void GamePlayCanvasPanel::registerType(qv::scene::TypeRegistry& registry) {
       .field("Music_btn", &P::Music_btn)
       .field("OnSprite", &P::OnSprite)
       .field("OffSprite", &P::OffSprite)
+      .field("ref_missionScenes", &P::ref_missionScenes)
       .operation("ButtonClicked", &P::ButtonClicked)
       .operation("Resume", &P::Resume)
       .operation("Restart", &P::Restart)

@@ -2,7 +2,7 @@
 
 namespace quorvale {
 
-std::optional<SteeringMode> levelSetupSteeringMode(std::int32_t controls) {
+std::optional<SteeringMode> steeringModeFor(std::int32_t controls) {
   switch (controls) {
     case 1:
       return SteeringMode::buttons;
@@ -15,23 +15,21 @@ std::optional<SteeringMode> levelSetupSteeringMode(std::int32_t controls) {
   }
 }
 
-std::optional<SteeringMode> drivingPadSteeringMode(std::int32_t controls) {
-  // The pad tests 3 first, then 1, then 2; with distinct values the order shows in nothing.
-  switch (controls) {
-    case 3:
-      return SteeringMode::buttons;
-    case 1:
-      return SteeringMode::tilt;
-    case 2:
-      return SteeringMode::wheel;
-    default:
-      return std::nullopt;
+std::int32_t controlsFor(SteeringMode mode) {
+  switch (mode) {
+    case SteeringMode::tilt:
+      return 2;
+    case SteeringMode::wheel:
+      return 3;
+    case SteeringMode::buttons:
+      break;
   }
+  return 1;
 }
 
-std::optional<std::int32_t> drivingPadControlsFor(std::int32_t buttonIndex) {
+std::optional<SteeringMode> padButtonSteeringMode(std::int32_t buttonIndex) {
   if (buttonIndex < 0 || buttonIndex > 2) return std::nullopt;
-  return buttonIndex + 1;
+  return steeringModeFor(buttonIndex + 1);
 }
 
 SteeringFlags steeringFlagsFor(SteeringMode mode) {

@@ -40,6 +40,8 @@ void UIController::onFirstFrame() {
 }
 
 void UIController::onFrame() {
+  // Beside a gameplay HUD the back key is the HUD's: it pauses with the seconds left shown.
+  if (Game_Controller::Instance().ref_GamePlayCanvas.alive()) return;
   const auto* input = world().service<qv::input::Input>();
   if (input == nullptr || !input->backKeyHeld()) return;
   playButtonClick();

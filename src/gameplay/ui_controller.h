@@ -9,7 +9,7 @@
 // the other is ignored from then on. Completion shows the complete panel 7 s later (and a
 // voice-over slot at 2 s, silent), failure the failed panel 0.24 s later, both in game time.
 // Pausing (the "Pause" button, or the back key held, one click per frame) works only while the
-// status is None.
+// status is None; in a scene with the gameplay HUD the back key is left to that HUD.
 //
 // Health bar colours: green from full down to 0.7, yellow between 0.4 and 0.7 (both excluded),
 // red below 0.4; exactly 0.4 keeps the colour it had.

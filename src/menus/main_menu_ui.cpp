@@ -1,6 +1,7 @@
 #include "menus/main_menu_ui.h"
 
 #include <string>
+#include <utility>
 
 #include "core/action_handler.h"
 #include "core/game_controller.h"
@@ -44,6 +45,13 @@ void MainMenuUI::onFirstFrame() {
   if (!requestSound(SoundRequest::startMusic)) {
     qv::log::warningf("{}: no sound controller is registered to play the menu music", describe());
   }
+  openRequestedScreen();
+}
+
+void MainMenuUI::openRequestedScreen() const {
+  auto& controller = Game_Controller::Instance();
+  const std::int32_t screen = std::exchange(controller.menuScreenOnStart, screens::kMainMenu);
+  if (screen != screens::kMainMenu) ActionHandler::setUIScreen(screen);
 }
 
 void MainMenuUI::startAds() const {

@@ -69,6 +69,8 @@ class MainMenuUI : public BaseUI {
   void giveStartingCoins() const;
   void showCoins() const;
   void hideDialogs() const;
+  // The screen the game controller asked the menu to open on (a level's Next), if any.
+  void openRequestedScreen() const;
   void showDialog(const qv::scene::Ref<qv::scene::Node>& dialog, const char* what) const;
   void swapTopBarButtons() const;
 

@@ -27,7 +27,7 @@ void car_selection_Handler::onFirstFrame() {
     // Only an absent (or zero) key is replaced, so a first vehicle locked on purpose stays so.
     const std::string& first = ref_car_Details.front().ref_car_name;
     if (prefs.getInt(first, 0) == 0) prefs.setInt(first, 1);
-    setVehicleShown(0, true);
+    openOn(vehicleToOpenOn());
   }
   selection::setShown(*this, Buy_Popup, false, "Buy_Popup");
   selection::setShown(*this, loadingScreen, false, "loadingScreen");
@@ -115,9 +115,44 @@ void car_selection_Handler::other_buttons_Clicks(std::string btn_name) {
     selection::setShown(*this, Buy_Popup, false, "Buy_Popup");
     selection::setShown(*this, Video_Dialouge, true, "Video_Dialouge");
   } else if (btn_name == "Play") {
-    setVehicleShown(current_Car, false);
-    selection::setShown(*this, loadingScreen, true, "loadingScreen");
+    play();
   }
+}
+
+void car_selection_Handler::play() {
+  // The level drives the vehicle on show, and only one the player owns: the selection may
+  // still name a locked vehicle browsed to earlier.
+  if (!selection::checkIndex(*this, temp_car_no, ref_car_Details.size(), "vehicle")) return;
+  if (!owned(temp_car_no)) {
+    qv::log::warningf("{}: {} is not owned; Play starts nothing", describe(),
+                      ref_car_Details[static_cast<std::size_t>(temp_car_no)].ref_car_name);
+    return;
+  }
+  select();
+  setVehicleShown(current_Car, false);
+  selection::setShown(*this, loadingScreen, true, "loadingScreen");
+}
+
+std::int32_t car_selection_Handler::vehicleToOpenOn() const {
+  std::int32_t selected = -1;
+  if (const Game_Controller* gc = liveGameController()) selected = gc->selected_vechicle;
+  if (selected >= 0 && selected < vehicleCount() && owned(selected)) return selected;
+  for (std::int32_t n = 0; n < vehicleCount(); ++n) {
+    if (owned(n)) return n;
+  }
+  return 0;
+}
+
+void car_selection_Handler::openOn(std::int32_t n) {
+  current_Car = n;
+  previous_Car = n;
+  temp_car_no = n;
+  // The scene shows the first vehicle's stand; the garage may open on another.
+  for (std::int32_t other = 0; other < vehicleCount(); ++other) setVehicleShown(other, other == n);
+  const car_Details& car = ref_car_Details[static_cast<std::size_t>(n)];
+  selection::setText(*this, car_Name, car.ref_car_name, "car_Name");
+  showButtonsFor(n);
+  if (owned(n)) select();
 }
 
 void car_selection_Handler::showVehicle(std::int32_t n) {

@@ -10,6 +10,11 @@
 // is closed: Cancel_Button then shows the play button for the vehicle just bought. The first
 // vehicle of the list is owned as soon as the garage has started once.
 //
+// The garage opens on the selected vehicle when the player owns it, otherwise on the first
+// owned one (a save may name a vehicle browsed to but never bought), and makes that the
+// selection. Play drives the vehicle on show: it writes it as the selection, and does nothing
+// for a vehicle that is not owned (whose Play button is hidden anyway).
+//
 // The garage's buttons act at once, without the click sequence's wait. The named buttons
 // ("Store", "Video", "Play") ask the ad package for an interstitial before anything else.
 
@@ -85,6 +90,9 @@ class car_selection_Handler : public qv::scene::Component {
   static void registerType(qv::scene::TypeRegistry& registry);
 
  private:
+  void play();
+  [[nodiscard]] std::int32_t vehicleToOpenOn() const;
+  void openOn(std::int32_t n);
   void showVehicle(std::int32_t n);
   void setVehicleShown(std::int32_t n, bool shown) const;
   void Update_Car_Status() const;

@@ -46,12 +46,13 @@ std::string padScene(const std::string& settings = "") {
     {"type": "DrivingControls", "gasButton": "Gas", "brakeButton": "Brake",
      "leftButton": "Buttons/Left", "rightButton": "Buttons/Right", "steeringWheel": "Wheel",
      "handbrakeButton": "Handbrake", "NOSButton": "Boost", "gearButton": "Gear",
-     "ref_Buttons": "Buttons"}],
+     "ref_Buttons": "Buttons", "ref_Tilt": "Tilt"}],
    "children": [
     {"name": "Buttons", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
       "anchorMax": [1, 1], "size": [0, 0]}], "children": [)" +
          padButton("Left", "left", bottomLeft) + ", " + padButton("Right", "right", bottomLeft) +
          R"(]},
+    {"name": "Tilt", "shown": false, "components": [{"type": "RectTransform"}]},
     {"name": "Wheel", "components": [{"type": "RectTransform", )" +
          bottomLeft + R"(, "size": [300, 300]},
       {"type": "Image"}, {"type": "SteeringWheel"}]},
@@ -85,18 +86,19 @@ class DrivingPad : public ::testing::Test {
   GameplayWorld w;
 };
 
-TEST(SteeringModes, TheTwoReadingsOfTheStoredValue) {
+TEST(SteeringModes, OneMeaningOfTheStoredValue) {
   using M = SteeringMode;
   struct Row {
     int controls;
-    std::optional<M> levelSetup, pad;
+    std::optional<M> mode;
   };
-  for (const Row& row : {Row{1, M::buttons, M::tilt}, Row{2, M::tilt, M::wheel},
-                         Row{3, M::wheel, M::buttons}, Row{0, std::nullopt, std::nullopt},
-                         Row{-1, std::nullopt, std::nullopt}, Row{4, std::nullopt, std::nullopt}}) {
+  for (const Row& row : {Row{1, M::buttons}, Row{2, M::tilt}, Row{3, M::wheel},
+                         Row{0, std::nullopt}, Row{-1, std::nullopt}, Row{4, std::nullopt}}) {
     SCOPED_TRACE(row.controls);
-    EXPECT_EQ(levelSetupSteeringMode(row.controls), row.levelSetup);
-    EXPECT_EQ(drivingPadSteeringMode(row.controls), row.pad);
+    EXPECT_EQ(steeringModeFor(row.controls), row.mode);
+    if (row.mode) {
+      EXPECT_EQ(controlsFor(*row.mode), row.controls);
+    }
   }
 }
 
@@ -105,6 +107,7 @@ struct PadModeCase {
   int controls;
   bool tilt, wheel;
   bool wheelShown, leftRightShown, brakeAtTiltPlace;
+  bool tiltHintShown;
 };
 
 class PadLayout : public ::testing::TestWithParam<PadModeCase> {};
@@ -121,6 +124,7 @@ TEST_P(PadLayout, TheStoredModeSetsTheFlagsAndLaysThePadOut) {
   EXPECT_EQ(settings.steerByTilt, c.tilt);
   EXPECT_EQ(settings.steerByWheel, c.wheel);
   EXPECT_EQ(w.shown("/Pad/Wheel"), c.wheelShown);
+  EXPECT_EQ(w.shown("/Pad/Tilt"), c.tiltHintShown);
   EXPECT_EQ(w.shown("/Pad/Buttons/Left"), c.leftRightShown);
   EXPECT_EQ(w.shown("/Pad/Buttons/Right"), c.leftRightShown);
   const glm::vec3 brake = padPoint(w.node("/Pad/Brake"), *w.game.world);
@@ -129,12 +133,37 @@ TEST_P(PadLayout, TheStoredModeSetsTheFlagsAndLaysThePadOut) {
       << brake.x << ", " << brake.y << " (started at " << start.x << ", " << start.y << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PadLayout,
-                         ::testing::Values(PadModeCase{"Tilt", 1, true, false, false, false, true},
-                                           PadModeCase{"Wheel", 2, false, true, true, false, false},
-                                           PadModeCase{"Buttons", 3, false, false, false, true,
-                                                       false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+// The mode's own control steers: on a desktop its keys (Left/Right press the buttons or turn
+// the wheel); tilt by the device's acceleration (Q/E on a desktop, through the tilt simulator).
+TEST_P(PadLayout, TheModesControlSteersRight) {
+  const PadModeCase& c = GetParam();
+  GameplayWorld w;
+  w.prefs().setInt(keys::kControls, c.controls);
+  w.start(padScene(), 1);
+  w.frames(2);
+  if (c.tilt) {
+    w.input.setAcceleration({0.3f, 0.0f, 0.0f});
+  } else {
+    w.input.pressKey(Key::Right);
+  }
+  w.frames(10);
+  EXPECT_GT(w.component<VehicleController>("/Player").steer(), 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PadLayout,
+    ::testing::Values(PadModeCase{"Buttons", 1, false, false, false, true, false, false},
+                      PadModeCase{"Tilt", 2, true, false, false, false, true, true},
+                      PadModeCase{"Wheel", 3, false, true, true, false, false, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DrivingPad, ButtonsModeShowsTheButtonsGroupAnotherModeHid) {
+  start(1);
+  w.node("/Pad/Buttons").setShown(false);
+  w.frame();
+  EXPECT_TRUE(w.shown("/Pad/Buttons"));
+  EXPECT_TRUE(w.shown("/Pad/Buttons/Left"));
+}
 
 TEST_F(DrivingPad, WithNoStoredModeThePackagesFlagsDecideTheLayout) {
   start(std::nullopt, R"(, "steerByWheel": true)");
@@ -157,10 +186,10 @@ TEST_F(DrivingPad, BothFlagsOnGiveTheWheel) {
 }
 
 TEST_F(DrivingPad, GoingFromTiltBackToButtonsPutsTheBrakeWhereItStarted) {
-  start(1);
+  start(2);
   const glm::vec3 startPoint = pad().brakeStart();
   ASSERT_TRUE(glm::all(glm::epsilonEqual(brakePoint(), DrivingControls::kTiltBrakePoint, 1e-3f)));
-  pad().ChangeController(2);
+  pad().ChangeController(0);
   w.frame();
   EXPECT_TRUE(w.shown("/Pad/Buttons/Left"));
   EXPECT_TRUE(glm::all(glm::epsilonEqual(brakePoint(), startPoint, 1e-3f)));
@@ -190,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Button, Boost,
                          [](const auto& p) { return p.param.held ? "Held" : "Released"; });
 
 TEST_F(DrivingPad, LeftAndRightTogetherSteerStraight) {
-  start(3);
+  start(1);
   hold(Key::Left);
   hold(Key::Right);
   hold(Key::Up);
@@ -202,7 +231,7 @@ TEST_F(DrivingPad, LeftAndRightTogetherSteerStraight) {
 }
 
 TEST_F(DrivingPad, OnlyThePlayersCarTakesThePad) {
-  start(3);
+  start(1);
   car("Robot").setGas(0.3f);
   hold(Key::Up);
   hold(Key::Space);
@@ -214,18 +243,18 @@ TEST_F(DrivingPad, OnlyThePlayersCarTakesThePad) {
 }
 
 TEST_F(DrivingPad, TiltSteersOnlyInTiltMode) {
-  start(1, R"(, "tiltSensitivity": 2)");
+  start(2, R"(, "tiltSensitivity": 2)");
   w.input.setAcceleration({0.2f, 0.0f, 0.0f});
   w.frames(2);
   EXPECT_FLOAT_EQ(pad().amounts().tilt, 0.4f);
   EXPECT_FLOAT_EQ(car("Player").steer(), 0.4f);
-  w.prefs().setInt(keys::kControls, 3);
+  w.prefs().setInt(keys::kControls, 1);
   w.frame();
   EXPECT_FLOAT_EQ(pad().amounts().tilt, 0.0f);
   EXPECT_FLOAT_EQ(car("Player").steer(), 0.0f);
 }
 
-TEST_F(DrivingPad, ModeButtonsStoreThePadsOwnNumbers) {
+TEST_F(DrivingPad, ModeButtonsStoreTheSettingsDialogsNumbers) {
   start(std::nullopt);
   struct Row {
     int index;
@@ -234,7 +263,7 @@ TEST_F(DrivingPad, ModeButtonsStoreThePadsOwnNumbers) {
   };
   w.node("/Pad/Buttons").setShown(false);
   for (const Row& row :
-       {Row{2, 3, true}, Row{0, 1, false}, Row{1, 2, false}, Row{5, 2, false}, Row{-1, 2, false}}) {
+       {Row{0, 1, true}, Row{1, 2, false}, Row{2, 3, false}, Row{5, 3, false}, Row{-1, 3, false}}) {
     SCOPED_TRACE(row.index);
     pad().ChangeController(row.index);
     EXPECT_EQ(w.prefs().getInt(keys::kControls, 0), row.stored);

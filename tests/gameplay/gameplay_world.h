@@ -202,6 +202,11 @@ class LotOptions {
     hudComponents = std::move(components);
     return *this;
   }
+  // The HUD's list of mission scenes, a JSON array of names.
+  LotOptions& missions(std::string sceneNames) {
+    missionScenes = std::move(sceneNames);
+    return *this;
+  }
   // More components on each vehicle, leading comma.
   LotOptions& vehicle(std::string components) {
     vehicleComponents = std::move(components);
@@ -231,6 +236,7 @@ class LotOptions {
   int levelCount = 1;
   bool soundController = true;
   std::string hudComponents;
+  std::string missionScenes = "[]";
   std::string vehicleComponents;
   std::string moreNodes;
   std::string moreHudChildren;
@@ -288,8 +294,8 @@ inline std::string lotScene(const LotOptions& o = LotOptions()) {
      "ref_hits_score": "Failed/Hits", "ref_Total": "Failed/Total", "pnl_setting": "Settings",
      "ref_gameplay_reward": "Coins", "ref_steering": "Wheel", "ref_Tilt": "Tilt",
      "ref_Buttons": "Buttons", "Sound_btn": "Settings/Sound", "Music_btn": "Settings/Music",
-     "OnSprite": "on", "OffSprite": "off"})" +
-         o.hudComponents + R"(],
+     "OnSprite": "on", "OffSprite": "off", "ref_missionScenes": )" +
+         o.missionScenes + "}" + o.hudComponents + R"(],
    "children": [
     {"name": "TimeBar", "components": [{"type": "Image", "fillMethod": "horizontal"}]},
     {"name": "FillBar", "components": [{"type": "Image", "fillMethod": "horizontal"}]},

@@ -7,6 +7,9 @@
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay_world.h"
+#include "platform/ads/ad_mediation.h"
+#include "platform/ads/house_ads.h"
+#include "platform/input/key.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/image.h"
@@ -16,6 +19,7 @@ namespace {
 
 using Outcome = GamePlayCanvasPanel::Outcome;
 using qv::ads::AdKind;
+using qv::ads::AdOutcome;
 using testing::GameplayWorld;
 using testing::LotOptions;
 using testing::lotScene;
@@ -104,16 +108,48 @@ TEST_F(LevelFlow, PausingShowsTheWholeSecondsLeftAndFreezesTheGameASecondLater) 
   EXPECT_FALSE(w.audio.globalPaused());
 }
 
-TEST_F(LevelFlow, ResumingWithinTheSecondStillFreezesTheGameWithoutAPanel) {
+TEST_F(LevelFlow, ResumingWithinTheSecondKeepsTheGameRunning) {
   start(1);
   w.hud().ButtonClicked("Pause");
   w.run(0.5);
   w.hud().Resume();
   w.run(0.6);
-  EXPECT_FLOAT_EQ(w.timeScale(), 0.0f);
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f) << "no freeze without a panel to resume from";
   EXPECT_FALSE(w.shown("/HUD/Pause"));
   w.hud().ButtonClicked("Pause");
-  EXPECT_TRUE(w.shown("/HUD/Pause")) << "pausing again gives the player the panel back";
+  EXPECT_TRUE(w.shown("/HUD/Pause"));
+  w.run(1.1);
+  EXPECT_FLOAT_EQ(w.timeScale(), 0.0f) << "a later pause still freezes";
+}
+
+// The back key (Escape on a desktop) pauses a running level with the seconds left, resumes from
+// the pause panel, closes the settings panel, and leaves the result panels alone.
+TEST_F(LevelFlow, TheBackKeyPausesResumesAndClosesTheSettings) {
+  start(1);
+  w.run(4.4);
+  auto back = [this] {
+    w.input.pressKey(qv::input::Key::Escape);
+    w.frame();
+    w.input.releaseKey(qv::input::Key::Escape);
+    w.frame();
+  };
+  back();
+  EXPECT_TRUE(w.shown("/HUD/Pause"));
+  EXPECT_EQ(w.text("/HUD/Pause/Left"), "21");
+  EXPECT_TRUE(w.audio.globalPaused());
+  w.run(1.1);
+  EXPECT_FLOAT_EQ(w.timeScale(), 0.0f);
+  back();
+  EXPECT_FALSE(w.shown("/HUD/Pause"));
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
+  w.hud().Setting_Panel();
+  back();
+  EXPECT_FALSE(w.shown("/HUD/Settings"));
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
+  w.hud().GameFailed();
+  w.run(1.3);
+  back();
+  EXPECT_FALSE(w.shown("/HUD/Pause")) << "no pause over a result panel";
 }
 
 TEST_F(LevelFlow, AnyOtherButtonNameOnlyClicksAndFreezes) {
@@ -187,8 +223,105 @@ INSTANTIATE_TEST_SUITE_P(Exits, LevelExit,
                                            ExitCase{"Homes", &GamePlayCanvasPanel::Homes,
                                                     "Main_MenuS", 3, AdKind::interstitial, false},
                                            ExitCase{"Next", &GamePlayCanvasPanel::Next_Button,
-                                                    "Main_MenuS", 4, AdKind::rewardedVideo, true}),
+                                                    "Main_MenuS", 3, AdKind::rewardedVideo, true}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// "Next" after a completed level plays the level that follows: the next one of this mission, the
+// first of the next mission when that one is open, otherwise the menu opens on the level
+// selection. Never a level the mission does not have.
+struct NextCase {
+  const char* name;
+  const char* missions;  // the HUD's mission scenes; the lot is loaded as "Mission2"
+  int level;
+  int openMissions;
+  const char* scene;
+  int mission, levelAfter;
+  int menuScreen;
+};
+
+class NextLevel : public ::testing::TestWithParam<NextCase> {};
+
+TEST_P(NextLevel, PlaysTheLevelThatFollowsOrOpensTheLevelSelection) {
+  const NextCase& c = GetParam();
+  GameplayWorld w;
+  w.prefs().setInt(keys::kUnlockedMissions, c.openMissions);
+  const std::string lot = lotScene(LotOptions().levels(3).missions(c.missions));
+  w.game.writeScene("Mission3", lot);
+  w.start(lot, c.level, 0, "Mission2");
+  auto& gc = Game_Controller::Instance();
+  gc.selected_Mission = 7;  // the scene, not a stale selection, says which mission this is
+  w.frame();
+  w.hud().GameCompleted();
+  w.run(1.3);
+  w.hud().Next_Button();
+  w.frame();
+  EXPECT_EQ(w.game.world->scenes().activeSceneName(), c.scene);
+  EXPECT_EQ(gc.selected_Level, c.levelAfter);
+  if (std::string(c.scene) != "Main_MenuS") {
+    EXPECT_EQ(gc.selected_Mission, c.mission);
+  }
+  EXPECT_EQ(gc.menuScreenOnStart, c.menuScreen);
+  gc.menuScreenOnStart = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, NextLevel,
+    ::testing::Values(NextCase{"NextLevelOfTheMission", R"(["Mission1", "Mission2", "Mission3"])",
+                               1, 1, "Mission2", 2, 2, 0},
+                      NextCase{"FirstLevelOfTheOpenNextMission",
+                               R"(["Mission1", "Mission2", "Mission3"])", 3, 3, "Mission3", 3, 1,
+                               0},
+                      NextCase{"NextMissionLocked", R"(["Mission1", "Mission2", "Mission3"])", 3, 2,
+                               "Main_MenuS", 0, 3, 2},
+                      NextCase{"NoMissionAfterTheLast", R"(["Mission1", "Mission2"])", 3, 3,
+                               "Main_MenuS", 0, 3, 2}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Ads never cover live play. A full-screen ad asked for while the level runs, in its first
+// seconds or on Restart is refused; one over the pause panel holds the countdown, the pause's
+// freeze and the sound until it is closed.
+TEST(LevelAds, NoFullScreenAdOverLivePlayAndTimeStandsStillUnderOne) {
+  GameplayWorld w;
+  const int hook = qv::ads::pumpEachFrame(*w.game.world, *w.ads,
+                                          [&w](bool covered) { w.audio.setHeld(covered); });
+  auto& house = dynamic_cast<qv::ads::HouseAds&>(w.ads->backend());
+  auto lastOutcome = [&w] { return w.ads->requests().back().outcome; };
+  w.start(lotScene(), 1);
+  w.run(2.0);
+  w.ads->showInterstitial();
+  EXPECT_EQ(lastOutcome(), AdOutcome::livePlay) << "the level runs";
+  w.hud().ButtonClicked("Pause");
+  EXPECT_EQ(lastOutcome(), AdOutcome::livePlay) << "paused in the level's first seconds";
+  w.hud().Resume();
+  w.run(10.0);
+
+  w.hud().ButtonClicked("Pause");
+  ASSERT_EQ(lastOutcome(), AdOutcome::shown) << "paused later: the card may cover the panel";
+  const float left = w.hud().timer_value;
+  w.run(4.0);
+  EXPECT_NEAR(w.hud().timer_value, left, 0.05f) << "the countdown stands still under the card";
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f) << "the pause's freeze waits too";
+  EXPECT_TRUE(w.audio.silenced());
+  w.run(1.1);
+  ASSERT_TRUE(house.close());
+  w.run(0.5);
+  EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
+  w.run(0.6);
+  EXPECT_FLOAT_EQ(w.timeScale(), 0.0f) << "the pause freezes its second after the card";
+  EXPECT_TRUE(w.audio.globalPaused()) << "the pause's own silence stays";
+
+  w.hud().Restart();
+  EXPECT_EQ(lastOutcome(), AdOutcome::livePlay) << "no card over the restarted level";
+  w.run(3.0);
+  w.hud().GameFailed();
+  w.run(1.3);
+  ASSERT_TRUE(w.shown("/HUD/Failed"));
+  w.hud().Restart();
+  EXPECT_EQ(lastOutcome(), AdOutcome::livePlay) << "Restart from the failed panel";
+  w.run(1.0);
+  EXPECT_EQ(house.state().screen, qv::ads::HouseScreen::none);
+  w.game.world->removeHook(hook);
+}
 
 TEST(LevelExits, RestartAndHomeLiftTheAudioPause) {
   for (const bool restart : {true, false}) {

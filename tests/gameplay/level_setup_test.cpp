@@ -95,6 +95,29 @@ TEST(LevelSetup, ALevelBeyondTheTableIsPlacedKeepsItsTextsAndFailsInItsFirstFram
   EXPECT_EQ(w.hud().outcome(), GamePlayCanvasPanel::Outcome::failed);
 }
 
+// A level number the scene has no level for (0 before any level was chosen, 21 after the last)
+// plays level 1 instead of an empty level that fails at once.
+TEST(LevelSetup, ALevelTheSceneDoesNotHavePlaysLevelOne) {
+  struct Row {
+    int levels, asked;
+  };
+  for (const Row& r : {Row{20, 0}, Row{20, 21}, Row{20, -2}, Row{2, 5}}) {
+    SCOPED_TRACE(r.asked);
+    GameplayWorld w;
+    w.start(lotScene(LotOptions().levels(r.levels)), r.asked);
+    w.frame();
+    EXPECT_EQ(Game_Controller::Instance().selected_Level, 1);
+    EXPECT_TRUE(w.shown("/Levels/L1"));
+    EXPECT_EQ(w.text("/HUD/Objective"), "Park The Tarvex In Parking Area");
+    EXPECT_NEAR(w.hud().timer_value, 25.0f, 0.1f);
+    EXPECT_LT(
+        glm::distance(w.node("/Vehicles/Car0").position(), w.node("/Levels/L1/Start").position()),
+        1e-4f);
+    w.run(1.0);
+    EXPECT_EQ(w.hud().outcome(), GamePlayCanvasPanel::Outcome::undecided);
+  }
+}
+
 struct SteeringCase {
   const char* name;
   int controls;  // -1: never stored
@@ -160,16 +183,6 @@ TEST(LevelSetup, WithoutASoundControllerTheLevelIsStillSetUp) {
   w.frame();
   EXPECT_EQ(w.text("/HUD/Objective"), "Park the tarvex in limited time");
   EXPECT_TRUE(w.shown("/Vehicles/Car0"));
-}
-
-TEST(LevelSetup, AMissingLevelNodeIsReportedAndNothingBreaks) {
-  GameplayWorld w;
-  w.start(lotScene(LotOptions().levels(2)), 5);
-  w.frame();
-  EXPECT_TRUE(w.log.contains("Levels has no element 4 (it holds 2)"));
-  EXPECT_FALSE(w.shown("/Levels/L1"));
-  EXPECT_FALSE(w.shown("/Levels/L2"));
-  EXPECT_EQ(w.text("/HUD/Objective"), "Turn left for park the tarvex") << "the table still applies";
 }
 
 TEST(LevelSetup, MetaHandlerRegistersAndTheSceneManagerShowsEveryLevel) {

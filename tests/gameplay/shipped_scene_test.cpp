@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay_world.h"
+#include "platform/input/key.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui_render/sprite_library.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace quorvale {
 namespace {
@@ -40,7 +43,8 @@ class SpriteCatalog : public qv::scene::AssetCatalog {
 
 class ShippedLot : public ::testing::Test {
  protected:
-  ShippedLot() : catalog(sprites) {
+  explicit ShippedLot(std::optional<int> controls = std::nullopt) : catalog(sprites) {
+    if (controls) w.prefs().setInt(keys::kControls, *controls);
     spriteErrors = sprites.loadDir(kAssets / "sprites");
     auto& scenes = w.game.world->scenes();
     scenes.setAssetRoot(kAssets);
@@ -181,7 +185,8 @@ TEST_F(ShippedLot, ThePanelButtonsReachTheHud) {
 
   w.component<qv::ui::Button>("/HUD/TopBar/SettingsButton").click();
   w.component<qv::ui::Button>("/HUD/Settings/Panel/Steering/Modes/Wheel").click();
-  EXPECT_EQ(w.prefs().getInt(keys::kControls, 0), 2);
+  EXPECT_EQ(w.prefs().getInt(keys::kControls, 0), 3)
+      << "the settings dialog's number for the wheel";
   w.component<qv::ui::Button>("/HUD/Settings/Panel/Close").click();
   EXPECT_FALSE(w.shown("/HUD/Settings"));
 
@@ -192,6 +197,44 @@ TEST_F(ShippedLot, ThePanelButtonsReachTheHud) {
   EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
   EXPECT_TRUE(w.game.world->scenes().loadPending()) << "the menu loads at the end of the frame";
 }
+
+// The steering mode chosen in the main menu's settings dialog is the one the level gives: the
+// level setup and the pad agree on the control shown, and that control steers the car (on a
+// desktop Left/Right press the buttons or turn the wheel; Q/E tilt, seen here as acceleration).
+struct ChosenSteering {
+  const char* name;
+  int controls;
+  const char* shown;
+  std::vector<const char*> hidden;
+};
+
+class ShippedLotSteering : public ShippedLot, public ::testing::WithParamInterface<ChosenSteering> {
+ protected:
+  ShippedLotSteering() : ShippedLot(GetParam().controls) {}
+};
+
+TEST_P(ShippedLotSteering, TheChosenModesControlIsShownAndSteers) {
+  ASSERT_EQ(loadErrors, std::vector<std::string>{});
+  const ChosenSteering& c = GetParam();
+  EXPECT_TRUE(w.shown(c.shown)) << c.shown;
+  for (const char* path : c.hidden) EXPECT_FALSE(w.shown(path)) << path;
+  if (c.controls == 2) {
+    w.input.setAcceleration({0.3f, 0.0f, 0.0f});
+  } else {
+    w.input.pressKey(qv::input::Key::Right);
+  }
+  w.frames(15);
+  EXPECT_GT(w.component<qv::vehicle::VehicleController>("/Vehicles/Car0").steer(), 0.1f);
+  EXPECT_TRUE(setupProblems().empty()) << setupProblems().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ShippedLotSteering,
+    ::testing::Values(
+        ChosenSteering{"Buttons", 1, "/HUD/Pad/Buttons/Left", {"/HUD/Pad/Wheel", "/HUD/Pad/Tilt"}},
+        ChosenSteering{"Tilt", 2, "/HUD/Pad/Tilt", {"/HUD/Pad/Wheel", "/HUD/Pad/Buttons/Left"}},
+        ChosenSteering{"Wheel", 3, "/HUD/Pad/Wheel", {"/HUD/Pad/Tilt", "/HUD/Pad/Buttons/Left"}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace quorvale

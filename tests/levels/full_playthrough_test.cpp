@@ -1,8 +1,7 @@
 // The whole game as a new player meets it: a fresh install, the splash, the menus to mission 1,
-// level 1 and the garage's Play on the first vehicle shown, the autopilot parking the real car
-// (the selection's vehicle: the garage leaves the controller's choice alone until the player
-// steps to another one), the level-complete panel with its figures and reward, and "Next" back
-// to the menu with level 2 open.
+// level 1 and the garage's Play on the first vehicle shown, the autopilot parking that car, the
+// level-complete panel with its figures and reward, "Next" straight into level 2, and home to
+// the menu with level 2 open.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +51,12 @@ expect pref MyGold int 690
 expect pref LevelsComplete1 int 1
 wait 2s
 tap /HUD/Complete/Panel/Buttons/Next
+wait 3s
+expect scene Mission1
+expect text /HUD/Objective/Text "Take a right turn to park"
+tap /HUD/TopBar/PauseButton
+wait 0.2s
+tap /HUD/Pause/Panel/Buttons/Home
 wait 3s
 expect scene Main_MenuS
 expect pref MyGold int 690

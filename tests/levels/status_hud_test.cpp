@@ -102,6 +102,10 @@ TEST_F(StatusHud, BackKeyPausesOnTheLevelsPausePanel) {
   session.services().scriptKey("Escape", false);
   session.frame();
   EXPECT_TRUE(node("/HUD/Pause").shownInHierarchy());
+  auto* left = node("/HUD/Pause/Panel/Remaining").getComponent<ui::Label>();
+  ASSERT_NE(left, nullptr);
+  EXPECT_NE(left->text(), "0") << "the level's pause shows the seconds left";
+  for (int i = 0; i < 65; ++i) session.frame();  // the game freezes a second after the pause
   EXPECT_EQ(session.world().time().timeScale(), 0.0f);
 }
 

@@ -211,6 +211,23 @@ TEST_F(MainMenu, PlaysAsksForAnInterstitialThenPlays) {
   EXPECT_EQ(stack().currentScreen(), 2);
 }
 
+// A level's "Next" with no level to follow asks the menu to open on the level selection, once.
+TEST(MainMenuSetUp, OpensOnTheScreenALevelAskedForOnce) {
+  testing::UiWorld menu;
+  Game_Controller::Instance().menuScreenOnStart = 2;
+  menu.load(mainMenuScene());
+  menu.frames(2);
+  auto& stack = menu.component<UIScreens>("/Canvas/Screens");
+  EXPECT_EQ(stack.currentScreen(), 2);
+  EXPECT_TRUE(menu.shown("/Canvas/Screens/S2"));
+  EXPECT_FALSE(menu.shown("/Canvas/Screens/S0"));
+  EXPECT_EQ(Game_Controller::Instance().menuScreenOnStart, 0);
+  EXPECT_TRUE(playedClips(menu).size() >= 1u) << "the main menu's start still ran: its music";
+  menu.load(mainMenuScene());
+  menu.frames(2);
+  EXPECT_EQ(menu.component<UIScreens>("/Canvas/Screens").currentScreen(), 0);
+}
+
 TEST_F(MainMenu, TheTopBarShowsExitExactlyWhileTheMainMenuIsShown) {
   struct Step {
     const char* what;

@@ -80,12 +80,13 @@ INSTANTIATE_TEST_SUITE_P(Steps, GarageBrowseTest,
                                            BrowseCase{"pp", 1}, BrowseCase{"pnp", 2},
                                            BrowseCase{"nnnn", 1}));
 
-TEST_F(GarageTest, SetUpOwnsTheFirstVehicleAndWritesNoSelection) {
+TEST_F(GarageTest, SetUpOwnsTheFirstVehicleAndSelectsTheOneOnShow) {
   start();
   EXPECT_EQ(w.game.prefs->getInt("Hatch", 0), 1);
   EXPECT_FALSE(w.game.prefs->has("Sedan"));
   EXPECT_EQ(vehicleOnShow(3), 0);
-  EXPECT_EQ(Game_Controller::Instance().selected_vechicle, 1);  // as the controller holds it
+  // The controller starts on the second vehicle, which a fresh install does not own.
+  EXPECT_EQ(Game_Controller::Instance().selected_vechicle, 0);
   EXPECT_FALSE(shown("Popup"));
   EXPECT_FALSE(shown("Loading"));
   EXPECT_FALSE(shown("Buy"));
@@ -165,7 +166,55 @@ TEST_F(GarageTest, OwnershipFollowsTheName) {
   EXPECT_TRUE(shown("Buy"));
 }
 
+// The garage opens on the selected vehicle if it is owned, else on the first owned one; either
+// way what it shows is the selection and Play can start it.
+struct OpeningCase {
+  const char* name;
+  int selected;
+  std::vector<const char*> owned;  // besides what the set-up owns
+  int hatchValue;                  // 0: never stored
+  int onShow;
+};
+
+class GarageOpeningTest : public GarageTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(GarageOpeningTest, OpensOnAnOwnedVehicleAndSelectsIt) {
+  const OpeningCase& c = GetParam();
+  Game_Controller::Instance().selected_vechicle = c.selected;
+  for (const char* name : c.owned) w.game.prefs->setInt(name, 1);
+  if (c.hatchValue != 0) w.game.prefs->setInt("Hatch", c.hatchValue);
+  start();
+  EXPECT_EQ(vehicleOnShow(3), c.onShow);
+  EXPECT_EQ(garage().currentVehicle(), c.onShow);
+  const char* names[] = {"Hatch", "Sedan", "Pickup"};
+  EXPECT_EQ(w.component<qv::ui::Label>("/Canvas/Garage/Name").text(), names[c.onShow]);
+  EXPECT_TRUE(shown("Play"));
+  EXPECT_FALSE(shown("Buy"));
+  EXPECT_EQ(Game_Controller::Instance().selected_vechicle, c.onShow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, GarageOpeningTest,
+                         ::testing::Values(OpeningCase{"SelectedOwned", 2, {"Pickup"}, 0, 2},
+                                           OpeningCase{"SelectedLocked", 2, {}, 0, 0},
+                                           OpeningCase{"SelectedOutOfRange", 9, {"Sedan"}, 0, 0},
+                                           OpeningCase{"FirstLockedOnPurpose", 2, {"Sedan"}, 2, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(GarageTest, PlayDrivesTheVehicleOnShowNotALockedOneBrowsedToBefore) {
+  start();
+  garage().click_Car(2);  // the locked Pickup becomes the selection while it is shown
+  EXPECT_FALSE(shown("Play"));
+  garage().other_buttons_Clicks("Play");
+  EXPECT_FALSE(shown("Loading")) << "a locked vehicle starts nothing";
+  garage().click_Car(0);
+  Game_Controller::Instance().selected_vechicle = 2;  // whatever else wrote it since
+  garage().other_buttons_Clicks("Play");
+  EXPECT_TRUE(shown("Loading"));
+  EXPECT_EQ(Game_Controller::Instance().selected_vechicle, 0);
+}
+
 TEST_F(GarageTest, TappingAVehicleThenPlayShowsTheLoadingScreenForIt) {
+  w.game.prefs->setInt("Pickup", 1);
   start();
   garage().click_Car(2);
   EXPECT_EQ(Game_Controller::Instance().selected_vechicle, 2);

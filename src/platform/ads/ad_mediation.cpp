@@ -1,5 +1,6 @@
 #include "platform/ads/ad_mediation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -45,6 +46,7 @@ std::optional<AdOutcome> AdMediation::anyAdRefusal() const {
 std::optional<AdOutcome> AdMediation::fullScreenRefusal(FullScreenKind kind) const {
   if (auto refusal = anyAdRefusal()) return refusal;
   if (backend_->fullScreenShowing()) return AdOutcome::busy;
+  if (now_ < heldUntil_ || (playIsLive_ && playIsLive_())) return AdOutcome::livePlay;
   if (lastFullScreenEnd_ && now_ - *lastFullScreenEnd_ < settings_.fullScreenIntervalSeconds) {
     return AdOutcome::capped;
   }
@@ -102,6 +104,15 @@ void AdMediation::showRewardedVideo(RewardCallback onComplete) {
   backend_->showFullScreen(FullScreenKind::rewardedVideo);
 }
 
+void AdMediation::setPlayCheck(std::function<bool()> playIsLive) {
+  playIsLive_ = std::move(playIsLive);
+}
+
+void AdMediation::holdFullScreenFor(double seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0.0) return;
+  heldUntil_ = std::max(heldUntil_, now_ + seconds);
+}
+
 void AdMediation::advance(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
   now_ += seconds;
@@ -143,8 +154,14 @@ void AdMediation::runCallbacks() {
   }
 }
 
-int pumpEachFrame(scene::World& world, AdMediation& ads) {
-  return world.addFrameEndHook([&world, &ads] { ads.advance(world.time().unscaledDeltaTime()); });
+int pumpEachFrame(scene::World& world, AdMediation& ads, std::function<void(bool)> onCovered) {
+  return world.addFrameEndHook([&world, &ads, onCovered = std::move(onCovered)] {
+    ads.advance(world.time().unscaledDeltaTime());
+    // The ad covers the game: its time stands still until the ad has gone.
+    const bool covered = ads.fullScreenShowing();
+    world.time().setHeld(covered);
+    if (onCovered) onCovered(covered);
+  });
 }
 
 }  // namespace qv::ads

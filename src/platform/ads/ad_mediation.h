@@ -7,6 +7,8 @@
 //   - nothing is shown during the launch grace (AdSettings::launchGraceSeconds of play);
 //   - one full-screen ad at a time, and the next only fullScreenIntervalSeconds after the last
 //     one has gone;
+//   - no full-screen ad over live play: while the game's play check says a level is running, or
+//     within a hold the game asked for (a level about to start);
 //   - a full-screen ad only when the backend has one ready.
 // A banner asked for too early is deferred and appears as soon as the rules allow.
 //
@@ -14,6 +16,8 @@
 // comes later, from advance(), with true only when the video was watched to its end (a
 // refused request reports false on the next advance()). advance() is the frame loop's: call
 // it once per frame with the frame's real seconds (pumpEachFrame() does that). Main thread only.
+// While a full-screen ad is up the game stands still: pumpEachFrame() holds the world's game
+// time until the ad has gone, and tells the app each frame so it can hold the sound too.
 
 #include <functional>
 #include <memory>
@@ -53,6 +57,14 @@ class AdMediation {
   void showInterstitial();
   void showRewardedVideo(RewardCallback onComplete);
 
+  // Asked before every full-screen ad: true while the player is in live play. One check at a
+  // time; a later call replaces it, an empty function removes it.
+  void setPlayCheck(std::function<bool()> playIsLive);
+  // No full-screen ad for the next `seconds` of play time (a level starting); a shorter hold
+  // than the one running changes nothing.
+  void holdFullScreenFor(double seconds);
+  [[nodiscard]] bool fullScreenShowing() const { return backend_->fullScreenShowing(); }
+
   // Play time passes: finished ads report, a deferred banner may appear, callbacks run.
   // Negative or non-finite seconds count as 0.
   void advance(double seconds);
@@ -77,6 +89,8 @@ class AdMediation {
   bool initialised_ = false;
   double now_ = 0.0;
   std::optional<double> lastFullScreenEnd_;
+  std::function<bool()> playIsLive_;
+  double heldUntil_ = 0.0;
   std::optional<std::pair<BannerPosition, BannerType>> deferredBanner_;
   std::vector<RewardCallback> waitingForVideo_;  // the video on screen, if any
   std::vector<std::pair<RewardCallback, bool>> due_;
@@ -84,7 +98,10 @@ class AdMediation {
 };
 
 // Calls ads.advance() at the end of every frame of `world` with the frame's unscaled time, so
-// ads keep their clock while the game is paused. Returns the hook id for World::removeHook().
-int pumpEachFrame(scene::World& world, AdMediation& ads);
+// ads keep their clock while the game is paused, and holds the world's game time while a
+// full-screen ad is up; `onCovered`, if given, hears every frame whether one is up (the app
+// holds the sound with it). Returns the hook id for World::removeHook().
+int pumpEachFrame(scene::World& world, AdMediation& ads,
+                  std::function<void(bool covered)> onCovered = {});
 
 }  // namespace qv::ads

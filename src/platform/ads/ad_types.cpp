@@ -34,6 +34,8 @@ std::string_view outcomeName(AdOutcome outcome) {
       return "not shown: another full-screen ad is on screen";
     case AdOutcome::notReady:
       return "not shown: no ad is ready";
+    case AdOutcome::livePlay:
+      return "not shown: the game is in play";
   }
   return "?";
 }

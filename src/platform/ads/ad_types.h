@@ -22,6 +22,7 @@ enum class AdOutcome {
   capped,          // too soon after the last full-screen ad
   busy,            // another full-screen ad is on screen
   notReady,        // the backend has no ad of that kind
+  livePlay,        // the game is in live play (a level running or about to start)
 };
 
 struct AdRequest {

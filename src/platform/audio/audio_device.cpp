@@ -30,7 +30,7 @@ std::size_t AudioDevice::loadClipsFromDir(const std::filesystem::path& dir) {
 }
 
 bool AudioDevice::isAudible(SourceId source) const {
-  return isPlaying(source) && !sourcePaused(source) && !globalPaused_ && listenerEnabled() &&
+  return isPlaying(source) && !sourcePaused(source) && !silenced() && listenerEnabled() &&
          volume(source) > 0.0f;
 }
 
@@ -56,8 +56,16 @@ void AudioDevice::setListenerEnabled(bool enabled) {
 
 void AudioDevice::setGlobalPause(bool paused) {
   if (paused == globalPaused_) return;
+  const bool before = silenced();
   globalPaused_ = paused;
-  onGlobalPauseChanged();
+  if (silenced() != before) onGlobalPauseChanged();
+}
+
+void AudioDevice::setHeld(bool held) {
+  if (held == held_) return;
+  const bool before = silenced();
+  held_ = held;
+  if (silenced() != before) onGlobalPauseChanged();
 }
 
 }  // namespace qv::audio

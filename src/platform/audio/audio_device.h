@@ -77,6 +77,12 @@ class AudioDevice {
   // The focus/minimise hook of the app.
   void setGlobalPause(bool paused);
   [[nodiscard]] bool globalPaused() const { return globalPaused_; }
+  // A hold silences everything as the global pause does (a full-screen ad over the game), but
+  // apart from it: lifting the hold leaves the game's own pause as the game set it.
+  void setHeld(bool held);
+  [[nodiscard]] bool held() const { return held_; }
+  // Paused globally or held: nothing may sound.
+  [[nodiscard]] bool silenced() const { return globalPaused_ || held_; }
 
  protected:
   AudioDevice() = default;
@@ -87,6 +93,7 @@ class AudioDevice {
  private:
   int listeners_ = 0;
   bool globalPaused_ = false;
+  bool held_ = false;
 };
 
 }  // namespace qv::audio

@@ -127,7 +127,7 @@ void MixerAudioDevice::setSourcePaused(SourceId source, bool paused) {
   for (int channel : channelsOf(source)) {
     if (paused) {
       Mix_Pause(channel);
-    } else if (!globalPaused()) {
+    } else if (!silenced()) {
       Mix_Resume(channel);
     }
   }
@@ -164,7 +164,7 @@ void MixerAudioDevice::onListenerChanged() {
 }
 
 void MixerAudioDevice::onGlobalPauseChanged() {
-  if (globalPaused()) {
+  if (silenced()) {
     Mix_Pause(-1);
     return;
   }
@@ -229,7 +229,7 @@ void MixerAudioDevice::unlinkFromOwner(int channel) {
 
 bool MixerAudioDevice::startChannel(int channel, const Clip& clip, bool loop, bool pitched) {
   const SourceId owner = channels_[channel].owner;
-  const bool startPaused = globalPaused() || sourcePaused(owner);
+  const bool startPaused = silenced() || sourcePaused(owner);
   // A paused start is silent until the pause takes hold, since SDL_mixer cannot start paused.
   Mix_Volume(channel, startPaused ? 0 : mixVolume(channel));
   if (pitched) {

@@ -8,10 +8,38 @@
 
 #include <atomic>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace qv::audio {
 namespace {
 
 std::atomic<bool> deviceOpen{false};
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// ALSA's own error handler prints every failed probe to stderr ("ALSA lib ... cannot find
+// card '0'"): on a machine without sound that is eight alarming lines for a case we handle.
+void quietAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                    const char* /*fmt*/, ...) {}
+
+// SDL loads libasound itself; the handler is the library's global, so setting it on the one
+// loaded copy silences SDL's probes too. The library stays loaded for the life of the process.
+void silenceAlsaErrors() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto* set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set != nullptr) set(&quietAlsaError);
+    return set != nullptr;
+  }();
+  (void)done;
+}
+#else
+void silenceAlsaErrors() {}
+#endif
 
 std::string describe(const std::string& driver) {
   return driver.empty() ? std::string("SDL's default driver") : "driver '" + driver + "'";
@@ -28,16 +56,18 @@ bool startAudioSubsystem(const std::string& driver) {
   return started;
 }
 
+// A driver that does not open is an ordinary case (no sound card, no sound server): it is
+// reported as information, and the caller falls back.
 bool tryOpen(const std::string& driver, const MixerOptions& options) {
   if (!startAudioSubsystem(driver)) {
-    log::warningf("audio: {} failed to start: {}", describe(driver), SDL_GetError());
+    log::infof("audio: {} failed to start: {}", describe(driver), SDL_GetError());
     return false;
   }
   // No allowed changes: SDL converts for us, so every chunk is 16-bit stereo at our rate and
   // the pitch effect can read it directly.
   if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, 2, options.bufferFrames, nullptr, 0) !=
       0) {
-    log::warningf("audio: {} cannot open a device: {}", describe(driver), Mix_GetError());
+    log::infof("audio: {} cannot open a device: {}", describe(driver), Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -56,9 +86,10 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(const MixerOptions& opt
     log::error("audio: a mixer device is already open");
     return nullptr;
   }
+  silenceAlsaErrors();
   bool opened = tryOpen(options.driver, options);
   if (!opened && options.fallbackToDummy && options.driver != "dummy") {
-    log::warning("audio: no sound device, falling back to the silent dummy driver");
+    log::info("audio: no sound device; falling back to SDL's silent dummy driver");
     opened = tryOpen("dummy", options);
   }
   if (!opened) {

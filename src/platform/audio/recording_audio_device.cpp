@@ -139,7 +139,7 @@ void RecordingAudioDevice::advanceTime(double seconds) {
     return;
   }
   now_ += seconds;
-  if (globalPaused()) return;
+  if (silenced()) return;
   sources_.forEach([seconds](SourceId, Source& state) {
     if (state.paused) return;
     if (state.main) {
@@ -152,7 +152,7 @@ void RecordingAudioDevice::advanceTime(double seconds) {
 }
 
 bool RecordingAudioDevice::heardAt(const Source& source, float volume) const {
-  return !globalPaused() && listenerEnabled() && !source.paused && volume > 0.0f;
+  return !silenced() && listenerEnabled() && !source.paused && volume > 0.0f;
 }
 
 void RecordingAudioDevice::record(SourceId source, ClipId clip, EventKind kind, bool loop,

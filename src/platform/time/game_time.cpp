@@ -8,7 +8,7 @@ namespace qv::time {
 int GameTime::beginFrame(float realSeconds) {
   if (!std::isfinite(realSeconds) || realSeconds < 0.0f) realSeconds = 0.0f;
   unscaledDelta_ = std::min(realSeconds, kMaxFrameTime);
-  deltaTime_ = unscaledDelta_ * timeScale_;
+  deltaTime_ = held_ ? 0.0f : unscaledDelta_ * timeScale_;
   gameTime_ += deltaTime_;
   realTime_ += unscaledDelta_;
   ++frameCount_;

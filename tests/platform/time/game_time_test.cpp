@@ -14,9 +14,12 @@ TEST(GameTime, FrameTimeIsClampedAndScaled) {
     float expectedDelta;
   };
   const Row rows[] = {
-      {1.0f / 60.0f, 1.0f, 1.0f / 60.0f}, {0.5f, 1.0f, 0.1f},  // a long stall is clamped
-      {0.05f, 0.5f, 0.025f},          {0.05f, 0.0f, 0.0f},     // paused
-      {-1.0f, 1.0f, 0.0f},            {NAN, 1.0f, 0.0f},       // nonsense from a clock
+      {1.0f / 60.0f, 1.0f, 1.0f / 60.0f},
+      {0.5f, 1.0f, 0.1f},  // a long stall is clamped
+      {0.05f, 0.5f, 0.025f},
+      {0.05f, 0.0f, 0.0f},  // paused
+      {-1.0f, 1.0f, 0.0f},
+      {NAN, 1.0f, 0.0f},  // nonsense from a clock
   };
   for (const Row& r : rows) {
     GameTime t;
@@ -49,6 +52,20 @@ TEST(GameTime, InsideATickFrameTimeIsTheFixedStep) {
   t.leaveFixedTick();
   EXPECT_FLOAT_EQ(t.deltaTime(), 1.0f / 30.0f);
   EXPECT_EQ(t.fixedTickCount(), 1u);
+}
+
+TEST(GameTime, AHoldStopsScaledTimeAndTicksAndKeepsTheTimeScale) {
+  GameTime t;
+  t.setTimeScale(0.5f);
+  t.setHeld(true);
+  EXPECT_EQ(t.beginFrame(0.1f), 0);
+  EXPECT_FLOAT_EQ(t.deltaTime(), 0.0f);
+  EXPECT_FLOAT_EQ(t.unscaledDeltaTime(), 0.1f) << "real time still passes";
+  EXPECT_DOUBLE_EQ(t.gameTime(), 0.0);
+  EXPECT_FLOAT_EQ(t.timeScale(), 0.5f);
+  t.setHeld(false);
+  EXPECT_EQ(t.beginFrame(0.08f), 2);
+  EXPECT_FLOAT_EQ(t.deltaTime(), 0.04f);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #   run_selection_script.sh QUORVALE SCRIPT
 # Directives among the script's comments:
 #   #! scene NAME            start in NAME instead of the game's first scene
+#   #! level N               with the level selection's choice N (a mission scene started directly)
+#   #! ads house             with the game's own ads (headless runs have none otherwise)
 #   #! pref KEY TYPE VALUE   stored with `quorvale prefs set` before the run
 #   #! due-in-hours N        afterwards "FutureDate" must name the moment N hours after the run
 set -u
@@ -19,7 +21,9 @@ due_hours=""
 while read -r bang verb rest; do
   [ "$bang" = "#!" ] || continue
   case "$verb" in
-    scene) scene_args=(--scene "$rest") ;;
+    scene) scene_args+=(--scene "$rest") ;;
+    level) scene_args+=(--level "$rest") ;;
+    ads) scene_args+=(--ads "$rest") ;;
     pref)
       # shellcheck disable=SC2086
       "$game" prefs set $rest --data-dir "$data" >/dev/null || { echo "cannot store $rest"; exit 2; }
