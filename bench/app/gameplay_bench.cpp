@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/asset_paths.h"
@@ -24,6 +25,9 @@
 #include "app/game_services.h"
 #include "core/game_controller.h"
 #include "core/process_statics.h"
+#include "platform/render/render_quality.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
@@ -179,8 +183,18 @@ bool levelEnded(Game& game) {
   return (failed && failed->shownInHierarchy()) || (complete && complete->shownInHierarchy());
 }
 
-void runMissionFrames(benchmark::State& state, bool pictures) {
+void runMissionFrames(benchmark::State& state, bool pictures,
+                      std::optional<render::RenderQuality> quality = std::nullopt) {
   Game game(pictures, 1280, 720);
+  if (quality) {
+    render::Renderer* renderer = game.world().service<render::RenderSystem>()->renderer();
+    if (!renderer) {
+      state.SkipWithError("no renderer");
+      return;
+    }
+    renderer->setQuality(*quality);
+    state.SetLabel(std::string(render::qualityName(*quality)));
+  }
   if (const std::string e = startMission(game); !e.empty()) {
     state.SkipWithError(e.c_str());
     return;
@@ -288,6 +302,10 @@ void GameplayHeadless(benchmark::State& s) {
 void GameplayRendered1280x720(benchmark::State& s) {
   runMissionFrames(s, true);
 }
+// The quality ladder: each step fixed for the whole run.
+void GameplayRenderedLadder1280x720(benchmark::State& s) {
+  runMissionFrames(s, true, static_cast<render::RenderQuality>(s.range(0)));
+}
 void LoadMissionHeadless(benchmark::State& s) {
   runBackgroundLoad(s, false);
 }
@@ -300,6 +318,11 @@ BENCHMARK(GameplayRendered1280x720)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(kDriveFrames);
+BENCHMARK(GameplayRenderedLadder1280x720)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kDriveFrames / 2)
+    ->DenseRange(0, render::kQualityLevels - 1);
 BENCHMARK(LoadMissionHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(LoadMissionRendered1280x720)
     ->Unit(benchmark::kMillisecond)

@@ -24,13 +24,14 @@ struct GlRenderer::MeshPass {
     MaterialId materialId;
     glm::mat4 model;
     glm::vec4 tint;
-    float distance;
+    float distance;  // to its nearest point
     bool mirrored;
     bool inView;
     bool inShadow;
   };
   struct BatchItem {
     const GpuBatch* batch;
+    float distance;  // to its nearest point
     bool inView;
     bool inShadow;
   };
@@ -55,27 +56,23 @@ void* indexOffset(std::uint32_t index) {
                                  sizeof(std::uint32_t));  // NOLINT
 }
 
-// Casters well above the focus (towers beside a car park) still throw their shadow into it.
-constexpr float kMinCasterHeight = 60.0F;
+// Casters well above the focus (towers beside a car park) still throw their shadow into it;
+// higher than this, the low sun's shadow of a roof falls outside the map anyway.
+constexpr float kMinCasterHeight = 30.0F;
 
 }  // namespace
 
-void GlRenderer::renderFrame(const RecordedFrame& frame) {
+void GlRenderer::collectDraws(const RecordedFrame& frame, MeshPass& pass, bool shadowed,
+                              const glm::mat4& lightViewProjection) {
   const FrameSettings& s = frame.settings;
-  stats_ = {};
-  stats_.rejected = frame.rejected + frame.overlay.invalid;
-  const glm::mat4 viewProjection = s.projection * s.view;
   const glm::vec3 camera = glm::vec3(glm::inverse(s.view)[3]);
-  const bool shadowed = s.shadowRadius > 0.0F;
-  const ShadowProjection shadow =
-      shadowed
-          ? fitShadowProjection(s.directionToSun, s.shadowFocus, s.shadowRadius,
-                                options_.shadowMapSize, std::max(kMinCasterHeight, s.shadowRadius))
-          : ShadowProjection{};
-  const Frustum viewVolume(viewProjection);
-  const Frustum shadowVolume(shadow.viewProjection);
-
-  MeshPass pass;
+  const Frustum viewVolume(s.projection * s.view);
+  const Frustum shadowVolume(lightViewProjection);
+  // Past this the fog has all but swallowed a thing: it is not drawn, nor its shadow.
+  const float drawDistance = s.fogEnd * profile_.drawDistanceOfFogEnd;
+  const auto beyondSight = [&](const glm::vec3& centre, float radius) {
+    return glm::distance(centre, camera) - radius > drawDistance;
+  };
   for (const MeshDraw& draw : frame.meshes) {
     const GpuMesh* mesh = meshes_.find(draw.mesh);
     const Material* material = materials_.find(draw.material);
@@ -86,8 +83,9 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
     const glm::vec3 centre = glm::vec3(draw.model * glm::vec4(mesh->centre, 1.0F));
     const float radius = mesh->radius * largestScale(draw.model);
     const bool blended = material->blended() || draw.tint.a < 1.0F;
-    const bool inView = viewVolume.mayContainSphere(centre, radius);
-    const bool inShadow = shadowed && !blended && material->castsShadow &&
+    const bool far = beyondSight(centre, radius);
+    const bool inView = !far && viewVolume.mayContainSphere(centre, radius);
+    const bool inShadow = shadowed && !far && !blended && material->castsShadow &&
                           shadowVolume.mayContainSphere(centre, radius);
     if (!inView && !inShadow) {
       ++stats_.meshesCulled;
@@ -96,30 +94,35 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
     const bool mirrored = glm::determinant(glm::mat3(draw.model)) < 0.0F;
     (blended ? pass.blended : pass.opaque)
         .push_back({mesh, material, draw.material, draw.model, draw.tint,
-                    glm::distance(centre, camera), mirrored, inView, inShadow});
+                    glm::distance(centre, camera) - radius, mirrored, inView, inShadow});
     if (inView) ++stats_.meshesDrawn;
   }
   for (StaticBatchId id : frame.batches) {
-    if (const GpuBatch* batch = batches_.find(id)) {
-      pass.batches.push_back(
-          {batch, viewVolume.mayContainSphere(batch->centre, batch->radius),
-           shadowed && shadowVolume.mayContainSphere(batch->centre, batch->radius)});
-    } else {
+    const GpuBatch* batch = batches_.find(id);
+    if (batch == nullptr) {
       ++stats_.rejected;
+      continue;
     }
+    const bool far = beyondSight(batch->centre, batch->radius);
+    pass.batches.push_back(
+        {batch, glm::distance(batch->centre, camera) - batch->radius,
+         !far && viewVolume.mayContainSphere(batch->centre, batch->radius),
+         shadowed && !far && shadowVolume.mayContainSphere(batch->centre, batch->radius)});
   }
-  // Grouped by program, then material, then mesh: the fewest state changes.
+  // Near to far, so the depth test spares the shading of what is hidden behind; the unlit
+  // program is kept apart so it is switched to once.
   std::sort(pass.opaque.begin(), pass.opaque.end(), [](const auto& a, const auto& b) {
     if (a.material->unlit != b.material->unlit) return b.material->unlit;
-    return a.materialId != b.materialId ? a.materialId < b.materialId : a.mesh < b.mesh;
+    return a.distance < b.distance;
   });
+  std::sort(pass.batches.begin(), pass.batches.end(),
+            [](const auto& a, const auto& b) { return a.distance < b.distance; });
   std::stable_sort(pass.blended.begin(), pass.blended.end(),
                    [](const auto& a, const auto& b) { return a.distance > b.distance; });
+}
 
-  if (shadowed) renderShadowPass(pass, shadow.viewProjection);
-
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, s.viewportSize.x, s.viewportSize.y);
+void GlRenderer::clearWorldTarget(const FrameSettings& s, glm::ivec2 size) {
+  glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(s.clearColor.r, s.clearColor.g, s.clearColor.b, s.clearColor.a);
@@ -128,6 +131,31 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::renderFrame(const RecordedFrame& frame) {
+  const FrameSettings& s = frame.settings;
+  stats_ = {};
+  stats_.rejected = frame.rejected + frame.overlay.invalid;
+  const glm::mat4 viewProjection = s.projection * s.view;
+  const bool shadowed = s.shadowRadius > 0.0F && shadowMapSize() > 0;
+  const ShadowProjection shadow =
+      shadowed ? fitShadowProjection(s.directionToSun, s.shadowFocus, s.shadowRadius,
+                                     shadowMapSize(), std::max(kMinCasterHeight, s.shadowRadius))
+               : ShadowProjection{};
+  MeshPass pass;
+  collectDraws(frame, pass, shadowed, shadow.viewProjection);
+  if (shadowed) renderShadowPass(pass, shadow.viewProjection);
+
+  // Below full size the world goes to its own framebuffer and is scaled up (filtered) into the
+  // window; the UI is drawn on top at the window's own size.
+  const glm::ivec2 full = s.viewportSize;
+  const glm::ivec2 scaled =
+      glm::max(glm::ivec2(glm::round(glm::vec2(full) * profile_.renderScale)), glm::ivec2(1));
+  const GLuint target = scaled != full ? sceneTarget(scaled) : 0;
+  const glm::ivec2 worldSize = target != 0 ? scaled : full;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  clearWorldTarget(s, worldSize);
 
   const glm::mat4 toTexture = glm::translate(glm::mat4(1.0F), glm::vec3(0.5F)) *
                               glm::scale(glm::mat4(1.0F), glm::vec3(0.5F));
@@ -142,6 +170,15 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   glDepthFunc(GL_LESS);
   renderWorldPass(pass, true);
   glDepthMask(GL_TRUE);
+  if (target != 0) {
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, full.x, full.y, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, full.x, full.y);
+  }
   renderOverlay(frame);
 
   glBindVertexArray(0);
@@ -154,7 +191,7 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
 
 void GlRenderer::renderShadowPass(const MeshPass& pass, const glm::mat4& lightViewProjection) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+  glViewport(0, 0, shadowMapSize(), shadowMapSize());
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -208,7 +245,7 @@ void GlRenderer::setFrameUniforms(const FrameSettings& s, const glm::mat4& viewP
     glUniform2f(u.fogRange, s.fogStart, 1.0F / (s.fogEnd - s.fogStart));
     glUniform3fv(u.cameraPos, 1, glm::value_ptr(camera));
     glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform3f(u.shadowTexel, 1.0F / static_cast<float>(options_.shadowMapSize), texelWorld,
+    glUniform3f(u.shadowTexel, 1.0F / static_cast<float>(std::max(shadowMapSize(), 1)), texelWorld,
                 depthRange > 0.0F ? 1.0F / depthRange : 0.0F);
     glUniform1i(u.albedo, 0);
     glUniform1i(u.shadowMap, 1);

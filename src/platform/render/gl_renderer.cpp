@@ -76,20 +76,12 @@ bool GlRenderer::initialise(std::string& error) {
         shadow, texSize);
     return false;
   }
-  for (LitVariant v : {LitVariant::shadowed, LitVariant::unshadowed, LitVariant::unlit}) {
-    WorldProgram& w = world_[static_cast<std::size_t>(v)];
-    w.program = GlProgram::build(litShader(v), dialect_, error);
-    if (!w.program) {
-      releaseAll();
-      return false;
-    }
-    const GlProgram& l = *w.program;
-    w.u = {l.location("uModel"),        l.location("uNormalMatrix"), l.location("uViewProjection"),
-           l.location("uBaseColor"),    l.location("uEmissive"),     l.location("uSpecular"),
-           l.location("uAlbedo"),       l.location("uTextureScale"), l.location("uToSun"),
-           l.location("uSunLight"),     l.location("uAmbientSky"),   l.location("uAmbientGround"),
-           l.location("uFogColor"),     l.location("uFogRange"),     l.location("uCameraPos"),
-           l.location("uShadowMatrix"), l.location("uShadowMap"),    l.location("uShadowTexel")};
+  profile_ = profileFor(options_.quality);
+  quality_ = options_.quality;
+  profile_.shadowMapSize = std::min(profile_.shadowMapSize, shadow);
+  if (!buildWorldPrograms(error)) {
+    releaseAll();
+    return false;
   }
   shadowDepth_ = GlProgram::build(shadowDepthShader(), dialect_, error);
   if (shadowDepth_) sky_ = GlProgram::build(skyShader(), dialect_, error);
@@ -108,26 +100,7 @@ bool GlRenderer::initialise(std::string& error) {
   overlayU_ = {overlay_->location("uOverlaySize"), overlay_->location("uTexture"),
                overlay_->location("uPixelToOverlay"), overlay_->location("uViewportHeight")};
 
-  glGenTextures(1, &shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadow, shadow, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_SHORT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    error = fmt::format("shadow framebuffer incomplete (status 0x{:x})", status);
+  if (!allocateShadowMap(profile_.shadowMapSize, error)) {
     releaseAll();
     return false;
   }
@@ -153,10 +126,119 @@ bool GlRenderer::initialise(std::string& error) {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(OverlayVertex, clip)));
   glBindVertexArray(0);
   ensureQuadIndices(256);
-  log::infof("renderer: {} on {} ({})", dialectName(dialect_),
-             reinterpret_cast<const char*>(glGetString(GL_RENDERER)),  // NOLINT
-             reinterpret_cast<const char*>(glGetString(GL_VERSION)));  // NOLINT
+  deviceName_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));  // NOLINT
+  log::infof("renderer: {} on {} ({}), {} quality", dialectName(dialect_), deviceName_,
+             reinterpret_cast<const char*>(glGetString(GL_VERSION)),  // NOLINT
+             qualityName(quality_));
   return true;
+}
+
+bool GlRenderer::buildWorldPrograms(std::string& error) {
+  const LitOptions lit{profile_.softShadows, profile_.perVertexLighting};
+  for (LitVariant v : {LitVariant::shadowed, LitVariant::unshadowed, LitVariant::unlit}) {
+    WorldProgram& w = world_[static_cast<std::size_t>(v)];
+    if (w.program) w.program->release();
+    w.program = GlProgram::build(litShader(v, lit), dialect_, error);
+    if (!w.program) return false;
+    const GlProgram& l = *w.program;
+    w.u = {l.location("uModel"),        l.location("uNormalMatrix"), l.location("uViewProjection"),
+           l.location("uBaseColor"),    l.location("uEmissive"),     l.location("uSpecular"),
+           l.location("uAlbedo"),       l.location("uTextureScale"), l.location("uToSun"),
+           l.location("uSunLight"),     l.location("uAmbientSky"),   l.location("uAmbientGround"),
+           l.location("uFogColor"),     l.location("uFogRange"),     l.location("uCameraPos"),
+           l.location("uShadowMatrix"), l.location("uShadowMap"),    l.location("uShadowTexel")};
+  }
+  currentWorld_ = nullptr;
+  return true;
+}
+
+// Size 0 keeps no map: that step draws without shadows.
+bool GlRenderer::allocateShadowMap(int size, std::string& error) {
+  if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
+  shadowFbo_ = 0;
+  shadowTexture_ = 0;
+  if (size <= 0) return true;
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    error = fmt::format("shadow framebuffer incomplete (status 0x{:x})", status);
+    return false;
+  }
+  return true;
+}
+
+void GlRenderer::setQuality(RenderQuality quality) {
+  if (quality == quality_ || !contextAlive()) return;
+  QualityProfile next = profileFor(quality);
+  next.shadowMapSize = std::min(next.shadowMapSize, options_.shadowMapSize);
+  const bool programsChange = next.softShadows != profile_.softShadows ||
+                              next.perVertexLighting != profile_.perVertexLighting;
+  const bool mapChanges = next.shadowMapSize != profile_.shadowMapSize;
+  const QualityProfile previous = profile_;
+  profile_ = next;
+  std::string error;
+  if ((programsChange && !buildWorldPrograms(error)) ||
+      (mapChanges && !allocateShadowMap(next.shadowMapSize, error))) {
+    log::errorf("renderer: cannot switch to {} quality ({}); staying on {}", qualityName(quality),
+                error, qualityName(quality_));
+    profile_ = previous;
+    std::string ignored;
+    buildWorldPrograms(ignored);
+    allocateShadowMap(previous.shadowMapSize, ignored);
+    return;
+  }
+  quality_ = quality;
+  log::infof("renderer: {} quality", qualityName(quality));
+}
+
+GLuint GlRenderer::sceneTarget(glm::ivec2 size) {
+  if (size == sceneSize_ && sceneFbo_ != 0) return sceneFbo_;
+  releaseSceneTarget();
+  glGenTextures(1, &sceneColor_);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log::error("renderer: the scaled scene framebuffer is incomplete; drawing at full size");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    releaseSceneTarget();
+    return 0;
+  }
+  sceneSize_ = size;
+  return sceneFbo_;
+}
+
+void GlRenderer::releaseSceneTarget() {
+  if (sceneFbo_ != 0) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneDepth_ != 0) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (sceneColor_ != 0) glDeleteTextures(1, &sceneColor_);
+  sceneFbo_ = sceneDepth_ = sceneColor_ = 0;
+  sceneSize_ = {0, 0};
 }
 
 void GlRenderer::ensureQuadIndices(std::uint32_t quads) {
@@ -200,6 +282,7 @@ void GlRenderer::releaseAll() {
   }
   if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
   shadowFbo_ = 0;
+  releaseSceneTarget();
   for (auto* p : {&shadowDepth_, &sky_, &overlay_}) {
     if (*p) (*p)->release();
   }

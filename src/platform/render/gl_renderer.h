@@ -23,7 +23,8 @@ namespace qv::render {
 class Window;
 
 struct GlRendererOptions {
-  int shadowMapSize = 2048;
+  RenderQuality quality = RenderQuality::high;  // the step the renderer starts on
+  int shadowMapSize = 2048;  // High's map; the lower steps use their own, smaller ones
   int proceduralTextureSize = 256;
   // Sharper ground at a slant, but 4x costs llvmpipe about as much as the rest of the frame;
   // worth raising on real GPUs.
@@ -60,6 +61,10 @@ class GlRenderer final : public Renderer {
   void drawStaticBatch(StaticBatchId id) override;
   void drawQuads2D(std::span<const Quad2D> quads) override;
   void endFrame() override;
+
+  void setQuality(RenderQuality quality) override;
+  [[nodiscard]] RenderQuality quality() const override { return quality_; }
+  [[nodiscard]] std::string deviceName() const override { return deviceName_; }
 
   [[nodiscard]] Image readPixels() override;
   [[nodiscard]] FrameStats lastFrameStats() const override { return stats_; }
@@ -109,6 +114,13 @@ class GlRenderer final : public Renderer {
   GlRenderer(ShaderDialect dialect, std::weak_ptr<const bool> contextLifetime,
              const GlRendererOptions& options);
   bool initialise(std::string& error);
+  bool buildWorldPrograms(std::string& error);
+  bool allocateShadowMap(int size, std::string& error);
+  // The world's own framebuffer when it is drawn below the window's size; 0 draws straight
+  // into the window.
+  GLuint sceneTarget(glm::ivec2 size);
+  void releaseSceneTarget();
+  [[nodiscard]] int shadowMapSize() const { return profile_.shadowMapSize; }
   [[nodiscard]] bool contextAlive() const { return !contextLifetime_.expired(); }
   bool ensureProceduralTexture(TextureKind kind);
   void releaseAll();
@@ -116,6 +128,9 @@ class GlRenderer final : public Renderer {
 
   // Frame passes (gl_frame_passes.cpp).
   void renderFrame(const RecordedFrame& frame);
+  void collectDraws(const RecordedFrame& frame, MeshPass& pass, bool shadowed,
+                    const glm::mat4& lightViewProjection);
+  void clearWorldTarget(const FrameSettings& s, glm::ivec2 size);
   void renderShadowPass(const MeshPass& pass, const glm::mat4& lightViewProjection);
   void renderWorldPass(const MeshPass& pass, bool blended);
   void renderSky(const FrameSettings& settings, const glm::mat4& viewProjection);
@@ -131,6 +146,13 @@ class GlRenderer final : public Renderer {
   ShaderDialect dialect_;
   std::weak_ptr<const bool> contextLifetime_;
   GlRendererOptions options_;
+  RenderQuality quality_ = RenderQuality::high;
+  QualityProfile profile_;
+  std::string deviceName_;
+  GLuint sceneFbo_ = 0;
+  GLuint sceneColor_ = 0;
+  GLuint sceneDepth_ = 0;
+  glm::ivec2 sceneSize_{0, 0};
 
   std::array<WorldProgram, 3> world_;  // by LitVariant
   const WorldProgram* currentWorld_ = nullptr;

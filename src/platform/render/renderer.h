@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include <span>
+#include <string>
 
 #include "platform/render/frame_settings.h"
 #include "platform/render/handles.h"
@@ -17,6 +18,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/quad2d.h"
+#include "platform/render/render_quality.h"
 
 namespace qv::render {
 
@@ -58,6 +60,12 @@ class Renderer {
   // Quads are copied; the span may go away after the call.
   virtual void drawQuads2D(std::span<const Quad2D> quads) = 0;
   virtual void endFrame() = 0;
+
+  // A step of the quality ladder for the frames that follow; devices without one ignore it.
+  virtual void setQuality(RenderQuality quality) { (void)quality; }
+  [[nodiscard]] virtual RenderQuality quality() const { return RenderQuality::high; }
+  // The drawing device's own name ("llvmpipe ..."), for a first guess of the quality.
+  [[nodiscard]] virtual std::string deviceName() const { return {}; }
 
   // The finished frame, top row first; empty when there is no picture.
   [[nodiscard]] virtual Image readPixels() = 0;

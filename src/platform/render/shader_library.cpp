@@ -3,6 +3,10 @@
 
 #include "platform/render/shader_source.h"
 
+#include <array>
+#include <memory>
+#include <string>
+
 namespace qv::render {
 namespace {
 
@@ -24,6 +28,25 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;  // shadow-map position and depth bias
+#if QV_VERTEX_LIGHT
+uniform vec3 uSunLight;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform float uSpecular;
+out vec3 vAmbient;  // hemisphere light, linear
+out vec3 vSun;      // sun light and its highlight on this corner, before the shadow
+out vec3 vGlint;
+
+float power64v(float x) {
+  float x2 = x * x;
+  float x4 = x2 * x2;
+  float x8 = x4 * x4;
+  float x16 = x8 * x8;
+  float x32 = x16 * x16;
+  return x32 * x32;
+}
+#endif
 
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -45,6 +68,21 @@ void main() {
 #else
   vShadow = vec4(0.0);
 #endif
+#if QV_VERTEX_LIGHT && !QV_UNLIT
+  // Faces are flat, so the diffuse terms are the same at every corner of a face: lighting here
+  // instead of per pixel gives the same picture, except that highlights spread across a face.
+  vec3 nv = normalize(vNormal);
+  float sunAmount = max(dot(nv, uToSun), 0.0);
+  vec3 toEyeV = normalize(uCameraPos - world.xyz);
+  float highlightV = power64v(max(dot(nv, normalize(uToSun + toEyeV)), 0.0));
+  vAmbient = mix(uAmbientGround, uAmbientSky, nv.y * 0.5 + 0.5);
+  vSun = uSunLight * sunAmount;
+  vGlint = uSunLight * (uSpecular * highlightV * (sunAmount > 0.0 ? 1.0 : 0.0));
+#elif QV_VERTEX_LIGHT
+  vAmbient = vec3(0.0);
+  vSun = vec3(0.0);
+  vGlint = vec3(0.0);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -55,6 +93,11 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
+#if QV_VERTEX_LIGHT
+in vec3 vAmbient;
+in vec3 vSun;
+in vec3 vGlint;
+#endif
 
 uniform vec4 uBaseColor;     // sRGB colour times the draw's tint; alpha straight
 uniform vec3 uEmissive;      // linear
@@ -84,6 +127,10 @@ float sunVisibility() {
   vec3 c = vShadow.xyz;
   if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float ref = c.z - vShadow.w;
+#if !QV_SOFT_SHADOWS
+  // One filtered comparison: a texel-wide soft edge for a quarter of the taps.
+  return texture(uShadowMap, vec3(c.xy, ref));
+#else
   // Four bilinear comparisons half a texel off centre cover a 3x3 texel footprint with
   // tent weights: soft edges for a quarter of the lookups of a 3x3 grid of taps.
   vec2 o = vec2(0.5 * uShadowTexel.x);
@@ -93,6 +140,7 @@ float sunVisibility() {
                              texture(uShadowMap, vec3(c.xy + vec2(o.x, o.y), ref)));
   vec2 edge = min(c.xy, 1.0 - c.xy);
   return mix(1.0, visibility, clamp(min(edge.x, edge.y) * 16.0, 0.0, 1.0));
+#endif
 #else
   return 1.0;
 #endif
@@ -112,6 +160,9 @@ void main() {
   vec3 base = toLinear(albedo.rgb);
 #if QV_UNLIT
   vec3 color = base + uEmissive;
+#elif QV_VERTEX_LIGHT
+  float shade = sunVisibility();
+  vec3 color = base * (vAmbient + vSun * shade) + vGlint * shade + uEmissive;
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -209,22 +260,31 @@ void main() {
 
 }  // namespace
 
-const ShaderBodies& litShader(LitVariant variant) {
-  static const ShaderBodies shadowed{"lit (shadowed)", kLitVertex, kLitFragment,
-                                     "#define QV_UNLIT 0\n#define QV_SHADOWS 1\n"};
-  static const ShaderBodies plain{"lit (no shadows)", kLitVertex, kLitFragment,
-                                  "#define QV_UNLIT 0\n#define QV_SHADOWS 0\n"};
-  static const ShaderBodies unlit{"unlit", kLitVertex, kLitFragment,
-                                  "#define QV_UNLIT 1\n#define QV_SHADOWS 0\n"};
-  switch (variant) {
-    case LitVariant::shadowed:
-      return shadowed;
-    case LitVariant::unshadowed:
-      return plain;
-    case LitVariant::unlit:
-      break;
+const ShaderBodies& litShader(LitVariant variant, LitOptions options) {
+  // Every combination, made once: the bodies hold views into these strings.
+  struct Made {
+    std::string name;
+    std::string defines;
+    ShaderBodies bodies;
+  };
+  static std::array<std::unique_ptr<Made>, 12> made;
+  const std::size_t slot = static_cast<std::size_t>(variant) * 4 + (options.softShadows ? 2U : 0U) +
+                           (options.vertexLighting ? 1U : 0U);
+  std::unique_ptr<Made>& m = made.at(slot);
+  if (!m) {
+    m = std::make_unique<Made>();
+    const bool unlit = variant == LitVariant::unlit;
+    const bool shadows = variant == LitVariant::shadowed;
+    m->name = unlit ? "unlit" : (shadows ? "lit (shadowed)" : "lit (no shadows)");
+    if (options.vertexLighting) m->name += ", per corner";
+    if (shadows && !options.softShadows) m->name += ", hard shadows";
+    m->defines = std::string("#define QV_UNLIT ") + (unlit ? "1" : "0") + "\n#define QV_SHADOWS " +
+                 (shadows ? "1" : "0") + "\n#define QV_SOFT_SHADOWS " +
+                 (options.softShadows ? "1" : "0") + "\n#define QV_VERTEX_LIGHT " +
+                 (options.vertexLighting ? "1" : "0") + "\n";
+    m->bodies = {m->name, kLitVertex, kLitFragment, m->defines};
   }
-  return unlit;
+  return m->bodies;
 }
 const ShaderBodies& shadowDepthShader() {
   static const ShaderBodies bodies{"shadow depth", kShadowVertex, kShadowFragment, {}};

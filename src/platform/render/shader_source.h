@@ -29,7 +29,11 @@ enum class LitVariant { shadowed, unshadowed, unlit };
 
 // The renderer's programs: the world (three variants of one body), shadow depth, sky, and
 // the 2D overlay.
-[[nodiscard]] const ShaderBodies& litShader(LitVariant variant);
+struct LitOptions {
+  bool softShadows = true;      // four filtered shadow taps instead of one
+  bool vertexLighting = false;  // sun, sky and highlight per corner; shadow and fog per pixel
+};
+[[nodiscard]] const ShaderBodies& litShader(LitVariant variant, LitOptions options = {});
 [[nodiscard]] const ShaderBodies& shadowDepthShader();
 [[nodiscard]] const ShaderBodies& skyShader();
 [[nodiscard]] const ShaderBodies& overlayShader();

@@ -1,0 +1,65 @@
+#include "platform/render/render_quality.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace qv::render {
+namespace {
+
+constexpr std::array<std::string_view, kQualityLevels> kNames{"Low", "Medium", "High"};
+
+bool containsNoCase(std::string_view text, std::string_view word) {
+  const auto it =
+      std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+      });
+  return it != text.end();
+}
+
+}  // namespace
+
+QualityProfile profileFor(RenderQuality quality) {
+  switch (quality) {
+    case RenderQuality::low:
+      return {0.6F, 0, false, true, 0.8F};
+    case RenderQuality::medium:
+      return {0.75F, 1024, false, true, 0.9F};
+    case RenderQuality::high:
+      break;
+  }
+  return {1.0F, 2048, true, false, 1.0F};
+}
+
+std::string_view qualityName(RenderQuality quality) {
+  return kNames[static_cast<std::size_t>(quality)];
+}
+
+std::optional<RenderQuality> qualityFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    if (name.size() == kNames[i].size() && containsNoCase(name, kNames[i])) {
+      return static_cast<RenderQuality>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+RenderQuality stepDown(RenderQuality quality) {
+  return quality == RenderQuality::high ? RenderQuality::medium : RenderQuality::low;
+}
+
+RenderQuality stepUp(RenderQuality quality) {
+  return quality == RenderQuality::low ? RenderQuality::medium : RenderQuality::high;
+}
+
+RenderQuality guessQuality(std::string_view rendererName, unsigned cores) {
+  const bool software =
+      containsNoCase(rendererName, "llvmpipe") || containsNoCase(rendererName, "softpipe") ||
+      containsNoCase(rendererName, "swiftshader") || containsNoCase(rendererName, "software");
+  if (!software) return RenderQuality::high;
+  if (cores >= 8) return RenderQuality::high;
+  return cores >= 4 ? RenderQuality::medium : RenderQuality::low;
+}
+
+}  // namespace qv::render
