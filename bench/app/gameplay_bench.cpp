@@ -221,6 +221,12 @@ void runMissionFrames(benchmark::State& state, bool pictures,
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["top_kmh"] = topKmh;
+  if (pictures) {
+    const render::FrameStats& stats = game.world().service<render::RenderSystem>()->lastStats();
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["shadow_draws"] = stats.shadowDrawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+  }
 }
 
 struct LoadTiming {

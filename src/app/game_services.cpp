@@ -6,6 +6,7 @@
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "core/saved_state_keys.h"
 #include "platform/ads/ad_backend.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/house_ads_view.h"
@@ -63,6 +64,9 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   world_.setService<input::Input>(input_.get());
   renderSystem_ = std::make_unique<render::RenderSystem>(world_, renderer_.get());
   world_.setService<render::RenderSystem>(renderSystem_.get());
+  renderSystem_->setGraphicsChoice(
+      render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)));
+  renderSystem_->setAdaptiveQuality(!options.headless);
   renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });
   physics_ = std::make_unique<physics::PhysicsSystem>(world_);
   navigation_ = std::make_unique<nav::NavigationSystem>(world_);

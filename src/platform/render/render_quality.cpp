@@ -1,8 +1,13 @@
 #include "platform/render/render_quality.h"
 
+#include <sched.h>
 #include <algorithm>
 #include <array>
+
 #include <cctype>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace qv::render {
 namespace {
@@ -60,6 +65,40 @@ RenderQuality guessQuality(std::string_view rendererName, unsigned cores) {
   if (!software) return RenderQuality::high;
   if (cores >= 8) return RenderQuality::high;
   return cores >= 4 ? RenderQuality::medium : RenderQuality::low;
+}
+
+}  // namespace qv::render
+
+namespace qv::render {
+
+GraphicsChoice graphicsChoiceFromStored(int stored) {
+  return stored >= 1 && stored <= 3 ? static_cast<GraphicsChoice>(stored)
+                                    : GraphicsChoice::automatic;
+}
+
+std::string_view graphicsChoiceName(GraphicsChoice choice) {
+  if (const auto fixed = fixedQuality(choice)) return qualityName(*fixed);
+  return "Auto";
+}
+
+std::optional<RenderQuality> fixedQuality(GraphicsChoice choice) {
+  if (choice == GraphicsChoice::automatic) return std::nullopt;
+  return static_cast<RenderQuality>(static_cast<int>(choice) - 1);
+}
+
+unsigned drawingThreads() {
+  unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    cores = std::max(1, CPU_COUNT(&set));
+  }
+  if (const char* threads = std::getenv("LP_NUM_THREADS")) {
+    char* end = nullptr;
+    const long n = std::strtol(threads, &end, 10);
+    if (end != threads && n > 0) cores = std::min(cores, static_cast<unsigned>(n));
+  }
+  return cores;
 }
 
 }  // namespace qv::render

@@ -33,6 +33,15 @@ struct QualityProfile {
 [[nodiscard]] RenderQuality stepDown(RenderQuality quality);
 [[nodiscard]] RenderQuality stepUp(RenderQuality quality);
 
+// The Graphics setting as stored: Auto or a fixed step; anything else reads as Auto.
+enum class GraphicsChoice { automatic = 0, low = 1, medium = 2, high = 3 };
+[[nodiscard]] GraphicsChoice graphicsChoiceFromStored(int stored);
+[[nodiscard]] std::string_view graphicsChoiceName(GraphicsChoice choice);
+[[nodiscard]] std::optional<RenderQuality> fixedQuality(GraphicsChoice choice);
+
+// Cores this process may run on, or fewer when software GL is told to use fewer threads.
+[[nodiscard]] unsigned drawingThreads();
+
 // The step to start from on a device: software GL with few cores starts low; a real GPU high.
 [[nodiscard]] RenderQuality guessQuality(std::string_view rendererName, unsigned cores);
 

@@ -1,6 +1,7 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/field_of_view.h"
@@ -40,9 +41,7 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::forgetResources() {
   if (!renderer_) return;
-  for (auto& [root, batch] : batches_) {
-    if (batch.id) renderer_->destroyStaticBatch(batch.id);
-  }
+  for (auto& [root, batch] : batches_) release(batch);
   batches_.clear();
 }
 
@@ -147,11 +146,18 @@ void RenderSystem::drawDynamic() {
   }
 }
 
+void RenderSystem::release(Batch& batch) {
+  for (StaticBatchId id : batch.ids) renderer_->destroyStaticBatch(id);
+  batch.ids.clear();
+}
+
 void RenderSystem::rebuild(Batch& batch) {
-  if (batch.id) renderer_->destroyStaticBatch(batch.id);
-  batch.id = {};
+  release(batch);
   const scene::Node* root = batch.root.getIfAlive();
-  std::vector<StaticBatchItem> items;
+  // Square cells of the ground: a city is culled block by block (in view, in the sun's map,
+  // within sight) instead of drawn whole.
+  constexpr float kCell = 40.0f;
+  std::map<std::pair<int, int>, std::vector<StaticBatchItem>> cells;
   for (MeshRenderer* m : static_) {
     if (batchRootOf(*m) != root || !m->enabled()) continue;
     bool visible = true;
@@ -159,9 +165,14 @@ void RenderSystem::rebuild(Batch& batch) {
       visible = visible && n->shown();
     if (!visible) continue;
     Cached& c = cached(*m);
-    items.push_back({c.mesh, c.material, meshMatrix(*m), glm::vec4(1.0f)});
+    const glm::mat4 transform = meshMatrix(*m);
+    const std::pair<int, int> cell{static_cast<int>(std::floor(transform[3].x / kCell)),
+                                   static_cast<int>(std::floor(transform[3].z / kCell))};
+    cells[cell].push_back({c.mesh, c.material, transform, glm::vec4(1.0f)});
   }
-  if (!items.empty()) batch.id = renderer_->buildStaticBatch(items);
+  for (const auto& [cell, items] : cells) {
+    if (const StaticBatchId id = renderer_->buildStaticBatch(items)) batch.ids.push_back(id);
+  }
   batch.dirty = false;
 }
 
@@ -174,20 +185,61 @@ void RenderSystem::drawStatic() {
     Batch& batch = it->second;
     const scene::Node* root = batch.root.getIfAlive();
     if (!root) {
-      if (batch.id) renderer_->destroyStaticBatch(batch.id);
+      release(batch);
       it = batches_.erase(it);
       continue;
     }
     if (root->shownInHierarchy()) {
       if (batch.dirty) rebuild(batch);
-      if (batch.id) renderer_->drawStaticBatch(batch.id);
+      for (StaticBatchId id : batch.ids) renderer_->drawStaticBatch(id);
     }
     ++it;
   }
 }
 
+void RenderSystem::setGraphicsChoice(GraphicsChoice choice) {
+  choice_ = choice;
+  applyQuality();
+}
+
+void RenderSystem::setAdaptiveQuality(bool adaptive) {
+  adaptive_ = adaptive;
+  applyQuality();
+}
+
+void RenderSystem::applyQuality() {
+  governor_.reset();
+  lastFrame_.reset();
+  if (!renderer_) return;
+  if (const auto fixed = fixedQuality(choice_)) {
+    renderer_->setQuality(*fixed);
+    return;
+  }
+  if (!adaptive_) {
+    renderer_->setQuality(RenderQuality::high);
+    return;
+  }
+  const RenderQuality guess = guessQuality(renderer_->deviceName(), drawingThreads());
+  renderer_->setQuality(guess);
+  governor_.emplace(guess);
+}
+
+// Frame time is the wall time from one frame's start to the next one's: drawing, logic and
+// the swap together, which is what the player sees.
+void RenderSystem::governQuality() {
+  if (!governor_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (lastFrame_) {
+    const double ms = std::chrono::duration<double, std::milli>(now - *lastFrame_).count();
+    const RenderQuality wanted = governor_->addFrame(ms);
+    if (wanted != renderer_->quality()) renderer_->setQuality(wanted);
+  }
+  lastFrame_ = now;
+}
+
 void RenderSystem::render() {
   if (!renderer_) return;
+  governQuality();
   const float aspect = static_cast<float>(drawable_.x) / static_cast<float>(drawable_.y);
   if (const Camera* cam = activeCamera(world_)) {
     const scene::Node& n = cam->node();

@@ -3,6 +3,7 @@
 // shown MeshRenderer (static ones merged per batch root), then the 2D overlay (the UI). The app
 // owns it and registers it as a world service; without a renderer it only keeps its lists.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,6 +15,8 @@
 #include <glm/vec2.hpp>
 
 #include "platform/render/frame_settings.h"
+#include "platform/render/quality_governor.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/ref.h"
 
@@ -45,6 +48,13 @@ class RenderSystem {
   void setPoseProvider(PoseProvider provider) { poseProvider_ = std::move(provider); }
   [[nodiscard]] Renderer* renderer() const { return renderer_; }
 
+  // The Graphics setting. A fixed step holds; Auto starts from the device's guess and, when
+  // adaptive (a player's window, not a scripted run), follows the measured frame times.
+  // Scripted runs on Auto draw at High, so their pictures do not depend on the machine's load.
+  void setGraphicsChoice(GraphicsChoice choice);
+  void setAdaptiveQuality(bool adaptive);
+  [[nodiscard]] GraphicsChoice graphicsChoice() const { return choice_; }
+
   // One frame: beginFrame, the scene, the overlay, endFrame.
   void render();
   [[nodiscard]] const FrameStats& lastStats() const { return stats_; }
@@ -64,7 +74,7 @@ class RenderSystem {
   };
   struct Batch {
     scene::Ref<scene::Node> root;
-    StaticBatchId id;
+    std::vector<StaticBatchId> ids;  // one per cell of the ground, so each can be culled
     bool dirty = true;
   };
 
@@ -72,10 +82,13 @@ class RenderSystem {
   void drawDynamic();
   void drawStatic();
   void rebuild(Batch& batch);
+  void release(Batch& batch);
   Cached& cached(MeshRenderer& mesh);
   scene::Node* batchRootOf(const MeshRenderer& mesh) const;
   glm::mat4 drawMatrix(const MeshRenderer& mesh) const;
   void forgetResources();
+  void applyQuality();
+  void governQuality();
 
   scene::World& world_;
   Renderer* renderer_;
@@ -92,6 +105,10 @@ class RenderSystem {
   std::map<std::string, MeshId> meshes_;
   std::map<std::string, MaterialId> materials_;
   std::map<const scene::Node*, Batch> batches_;
+  GraphicsChoice choice_ = GraphicsChoice::automatic;
+  bool adaptive_ = false;
+  std::optional<QualityGovernor> governor_;
+  std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };
 
 // The world matrix of the mesh itself: its node's, then its own offset and rotation.
