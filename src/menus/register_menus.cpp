@@ -3,6 +3,7 @@
 #include "menus/chart_call.h"
 #include "menus/daily_reward.h"
 #include "menus/exit_screen.h"
+#include "menus/graphics_setting.h"
 #include "menus/loading_bar.h"
 #include "menus/loading_scene.h"
 #include "menus/main_menu_ui.h"
@@ -23,6 +24,7 @@ void registerMenuComponents(qv::scene::TypeRegistry& registry) {
   MainMenuUI::registerType(registry);
   Store_ScreenUI::registerType(registry);
   Setting_Screen::registerType(registry);
+  Graphics_Setting::registerType(registry);
   Daily_Reward::registerType(registry);
   Exit_Screen::registerType(registry);
   Video_Screen::registerType(registry);

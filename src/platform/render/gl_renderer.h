@@ -23,12 +23,12 @@ namespace qv::render {
 class Window;
 
 struct GlRendererOptions {
-  RenderQuality quality = RenderQuality::high;  // the step the renderer starts on
   int shadowMapSize = 2048;  // High's map; the lower steps use their own, smaller ones
   int proceduralTextureSize = 256;
   // Sharper ground at a slant, but 4x costs llvmpipe about as much as the rest of the frame;
   // worth raising on real GPUs.
   float anisotropy = 1.0F;
+  RenderQuality quality = RenderQuality::high;  // the step the renderer starts on
 };
 
 class GlRenderer final : public Renderer {
