@@ -185,6 +185,34 @@ TEST_F(GlLighting, TheBoxCastsAShadowAndOpenGroundHasNoAcne) {
   EXPECT_NEAR(luma(unshadowed.at(shaded.x, shaded.y)), openLuma, 3);
 }
 
+// Every step of the ladder lights the box the same way round and keeps the ground even; the
+// steps with shadows (Medium, High) still show the box's, and Low shows none.
+TEST_F(GlLighting, EachQualityStepLightsTheSceneAndShadowsWhereItShould) {
+  const FrameSettings s = scene(20.0F);
+  for (RenderQuality q : {RenderQuality::low, RenderQuality::medium, RenderQuality::high}) {
+    renderer_->setQuality(q);
+    ASSERT_EQ(renderer_->quality(), q);
+    const Image image = draw(s);
+    ASSERT_EQ(image.width, s.viewportSize.x) << "the upscaled picture fills the window";
+    const auto at = [&](glm::vec3 p) {
+      const glm::ivec2 px = pixelOf(s, p);
+      return luma(image.at(px.x, px.y));
+    };
+    const int open = at({1.2F, 0, 2.5F});
+    EXPECT_GT(at({0, 1, 0}), at({0.5F, 0.5F, 0}) + 40) << qualityName(q);
+    if (profileFor(q).shadowMapSize > 0) {
+      EXPECT_LT(at({1.2F, 0, 0}) + 30, open) << qualityName(q) << ": the box's shadow";
+    } else {
+      EXPECT_NEAR(at({1.2F, 0, 0}), open, 3) << qualityName(q);
+    }
+    const glm::ivec2 o = pixelOf(s, {1.2F, 0, 2.5F});
+    for (int d = -4; d <= 4; d += 2) {
+      EXPECT_NEAR(luma(image.at(o.x + d, o.y + d)), open, 3) << qualityName(q) << ": even ground";
+    }
+  }
+  renderer_->setQuality(RenderQuality::high);
+}
+
 TEST_F(GlLighting, TheSkyIsAGradientFromHorizonToZenith) {
   FrameSettings s = camera({0, 1.5F, 0}, {0, 4.0F, -10});  // looking up over the horizon
   s.drawSky = true;
