@@ -138,10 +138,11 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   stats_ = {};
   stats_.rejected = frame.rejected + frame.overlay.invalid;
   const glm::mat4 viewProjection = s.projection * s.view;
-  const bool shadowed = s.shadowRadius > 0.0F && shadowMapSize() > 0;
+  const float shadowRadius = s.shadowRadius * profile_.shadowRadiusShare;
+  const bool shadowed = shadowRadius > 0.0F && shadowMapSize() > 0;
   const ShadowProjection shadow =
-      shadowed ? fitShadowProjection(s.directionToSun, s.shadowFocus, s.shadowRadius,
-                                     shadowMapSize(), std::max(kMinCasterHeight, s.shadowRadius))
+      shadowed ? fitShadowProjection(s.directionToSun, s.shadowFocus, shadowRadius, shadowMapSize(),
+                                     std::max(kMinCasterHeight, shadowRadius))
                : ShadowProjection{};
   MeshPass pass;
   collectDraws(frame, pass, shadowed, shadow.viewProjection);
@@ -170,15 +171,7 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   glDepthFunc(GL_LESS);
   renderWorldPass(pass, true);
   glDepthMask(GL_TRUE);
-  if (target != 0) {
-    glDisable(GL_BLEND);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, full.x, full.y, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, full.x, full.y);
-  }
+  if (target != 0) renderUpscale(full);
   renderOverlay(frame);
 
   glBindVertexArray(0);
@@ -347,11 +340,32 @@ void GlRenderer::renderSky(const FrameSettings& s, const glm::mat4& viewProjecti
   glUniform3fv(skyU_.fogColor, 1, glm::value_ptr(fog));
   glUniform3fv(skyU_.toSun, 1, glm::value_ptr(toSun));
   glUniform3fv(skyU_.sunLight, 1, glm::value_ptr(sunLight));
+  const glm::vec3 eye = glm::vec3(glm::inverse(s.view)[3]);
+  glUniform3fv(skyU_.eye, 1, glm::value_ptr(eye));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
+}
+
+// A filtered draw rather than a framebuffer blit: llvmpipe's blit is several times slower.
+void GlRenderer::renderUpscale(glm::ivec2 windowSize) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowSize.x, windowSize.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  upscale_->use();
+  currentWorld_ = nullptr;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::renderOverlay(const RecordedFrame& frame) {

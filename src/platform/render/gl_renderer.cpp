@@ -86,7 +86,8 @@ bool GlRenderer::initialise(std::string& error) {
   shadowDepth_ = GlProgram::build(shadowDepthShader(), dialect_, error);
   if (shadowDepth_) sky_ = GlProgram::build(skyShader(), dialect_, error);
   if (sky_) overlay_ = GlProgram::build(overlayShader(), dialect_, error);
-  if (!overlay_) {
+  if (overlay_) upscale_ = GlProgram::build(upscaleShader(), dialect_, error);
+  if (!upscale_) {
     releaseAll();
     return false;
   }
@@ -96,7 +97,8 @@ bool GlRenderer::initialise(std::string& error) {
            sky_->location("uHorizon"),
            sky_->location("uFogColor"),
            sky_->location("uToSun"),
-           sky_->location("uSunLight")};
+           sky_->location("uSunLight"),
+           sky_->location("uEye")};
   overlayU_ = {overlay_->location("uOverlaySize"), overlay_->location("uTexture"),
                overlay_->location("uPixelToOverlay"), overlay_->location("uViewportHeight")};
 
@@ -283,7 +285,7 @@ void GlRenderer::releaseAll() {
   if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
   shadowFbo_ = 0;
   releaseSceneTarget();
-  for (auto* p : {&shadowDepth_, &sky_, &overlay_}) {
+  for (auto* p : {&shadowDepth_, &sky_, &overlay_, &upscale_}) {
     if (*p) (*p)->release();
   }
   for (WorldProgram& w : world_) {
@@ -295,7 +297,7 @@ void GlRenderer::abandonAll() {
   meshes_.clear();
   batches_.clear();
   textures_.clear();
-  for (auto* p : {&shadowDepth_, &sky_, &overlay_}) {
+  for (auto* p : {&shadowDepth_, &sky_, &overlay_, &upscale_}) {
     if (*p) (*p)->abandon();
   }
   for (WorldProgram& w : world_) {

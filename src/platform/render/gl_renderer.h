@@ -104,7 +104,7 @@ class GlRenderer final : public Renderer {
     GLint model, lightViewProjection;
   };
   struct SkyUniforms {
-    GLint inverseViewProjection, zenith, horizon, fogColor, toSun, sunLight;
+    GLint inverseViewProjection, zenith, horizon, fogColor, toSun, sunLight, eye;
   };
   struct OverlayUniforms {
     GLint overlaySize, texture, pixelToOverlay, viewportHeight;
@@ -135,6 +135,7 @@ class GlRenderer final : public Renderer {
   void renderWorldPass(const MeshPass& pass, bool blended);
   void renderSky(const FrameSettings& settings, const glm::mat4& viewProjection);
   void renderOverlay(const RecordedFrame& frame);
+  void renderUpscale(glm::ivec2 windowSize);
   void setFrameUniforms(const FrameSettings& settings, const glm::mat4& viewProjection,
                         const glm::mat4& shadowMatrix, float texelWorld, float depthRange);
   // The program for a material this frame; switches to it when it is not current.
@@ -160,6 +161,7 @@ class GlRenderer final : public Renderer {
   std::unique_ptr<GlProgram> shadowDepth_;
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> overlay_;
+  std::unique_ptr<GlProgram> upscale_;
   ShadowUniforms shadowU_{};
   SkyUniforms skyU_{};
   OverlayUniforms overlayU_{};

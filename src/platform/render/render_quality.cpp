@@ -28,13 +28,13 @@ bool containsNoCase(std::string_view text, std::string_view word) {
 QualityProfile profileFor(RenderQuality quality) {
   switch (quality) {
     case RenderQuality::low:
-      return {0.6F, 0, false, true, 0.8F};
+      return {0.5F, 0, false, true, 0.8F, 0.0F};
     case RenderQuality::medium:
-      return {0.75F, 1024, false, true, 0.9F};
+      return {0.7F, 1024, false, true, 0.9F, 0.6F};
     case RenderQuality::high:
       break;
   }
-  return {1.0F, 2048, true, false, 1.0F};
+  return {1.0F, 2048, true, false, 1.0F, 1.0F};
 }
 
 std::string_view qualityName(RenderQuality quality) {

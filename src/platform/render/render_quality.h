@@ -25,6 +25,9 @@ struct QualityProfile {
   // Things whose nearest point is farther than this share of the fog's end are drawn not at all:
   // fog has all but swallowed them.
   float drawDistanceOfFogEnd = 1.0F;
+  // The shadow map covers this share of the scene's shadow radius around the focus: fewer
+  // casters and sharper texels near the car, no shadows far off.
+  float shadowRadiusShare = 1.0F;
 };
 
 [[nodiscard]] QualityProfile profileFor(RenderQuality quality);

@@ -37,6 +37,8 @@ uniform float uSpecular;
 out vec3 vAmbient;  // hemisphere light, linear
 out vec3 vSun;      // sun light and its highlight on this corner, before the shadow
 out vec3 vGlint;
+out vec4 vBase;  // the material's colour times the corner's, linear; alpha straight
+uniform vec4 uBaseColor;
 
 float power64v(float x) {
   float x2 = x * x;
@@ -78,7 +80,13 @@ void main() {
   vAmbient = mix(uAmbientGround, uAmbientSky, nv.y * 0.5 + 0.5);
   vSun = uSunLight * sunAmount;
   vGlint = uSunLight * (uSpecular * highlightV * (sunAmount > 0.0 ? 1.0 : 0.0));
-#elif QV_VERTEX_LIGHT
+#endif
+#if QV_VERTEX_LIGHT
+  // A power law turns a product into a product, so linearising here per corner is exact.
+  vec4 tinted = uBaseColor * aColor;
+  vBase = vec4(pow(max(tinted.rgb, vec3(0.0)), vec3(2.2)), tinted.a);
+#endif
+#if QV_VERTEX_LIGHT && QV_UNLIT
   vAmbient = vec3(0.0);
   vSun = vec3(0.0);
   vGlint = vec3(0.0);
@@ -97,6 +105,7 @@ in vec4 vShadow;
 in vec3 vAmbient;
 in vec3 vSun;
 in vec3 vGlint;
+in vec4 vBase;
 #endif
 
 uniform vec4 uBaseColor;     // sRGB colour times the draw's tint; alpha straight
@@ -156,8 +165,15 @@ float power64(float x) {
 }
 
 void main() {
+#if QV_VERTEX_LIGHT
+  // Only the texture is linearised per pixel, and with a square (gamma 2) for a power.
+  vec4 texel = texture(uAlbedo, vUv * uTextureScale);
+  vec4 albedo = vec4(vBase.rgb * texel.rgb * texel.rgb, vBase.a * texel.a);
+  vec3 base = albedo.rgb;
+#else
   vec4 albedo = uBaseColor * vColor * texture(uAlbedo, vUv * uTextureScale);
   vec3 base = toLinear(albedo.rgb);
+#endif
 #if QV_UNLIT
   vec3 color = base + uEmissive;
 #elif QV_VERTEX_LIGHT
@@ -193,17 +209,21 @@ void main() {}
 
 // One triangle covering the screen, at the far plane so the world hides it.
 constexpr std::string_view kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
   vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = corner;
+  // The far-plane point before its division is linear across the screen, and so is its offset
+  // from the eye scaled by the same w: the view ray is interpolated, only normalised per pixel.
+  vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+  vRay = (farPoint.xyz - uEye * farPoint.w) * sign(farPoint.w);
   gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 constexpr std::string_view kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uZenith;   // linear
 uniform vec3 uHorizon;  // linear
 uniform vec3 uFogColor; // linear
@@ -212,9 +232,7 @@ uniform vec3 uSunLight;
 out vec4 fragColor;
 
 void main() {
-  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  vec3 dir = normalize(vRay);
   float up = dir.y;
   vec3 sky = mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.5));
   // The band at the horizon melts into the fog so the far ground has no visible edge.
@@ -223,6 +241,23 @@ void main() {
   sky += uSunLight * (pow(toward, 1200.0) * 3.0 + pow(toward, 24.0) * 0.06);
   fragColor = vec4(pow(clamp(sky, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
 }
+)";
+
+// The world drawn below the window's size, stretched over the window with filtering.
+constexpr std::string_view kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = corner * 0.5 + 0.5;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+constexpr std::string_view kUpscaleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
 constexpr std::string_view kOverlayVertex = R"(
@@ -292,6 +327,10 @@ const ShaderBodies& shadowDepthShader() {
 }
 const ShaderBodies& skyShader() {
   static const ShaderBodies bodies{"sky", kSkyVertex, kSkyFragment, {}};
+  return bodies;
+}
+const ShaderBodies& upscaleShader() {
+  static const ShaderBodies bodies{"upscale", kUpscaleVertex, kUpscaleFragment, {}};
   return bodies;
 }
 const ShaderBodies& overlayShader() {

@@ -37,5 +37,6 @@ struct LitOptions {
 [[nodiscard]] const ShaderBodies& shadowDepthShader();
 [[nodiscard]] const ShaderBodies& skyShader();
 [[nodiscard]] const ShaderBodies& overlayShader();
+[[nodiscard]] const ShaderBodies& upscaleShader();
 
 }  // namespace qv::render
