@@ -62,11 +62,17 @@ TEST(GlContext, ShadersCompileAndDrawInAnOpenGlEs3Context) {
   ASSERT_NE(renderer, nullptr) << error;
   EXPECT_EQ(renderer->dialect(), ShaderDialect::gles30);
   EXPECT_TRUE(sink.contains("OpenGL ES"));
-  const Image image = drawProbe(*renderer, window->drawableSize());
-  ASSERT_FALSE(image.empty());
-  EXPECT_TRUE(near(image.at(5, 5), {0, 255, 0, 255}, 1)) << show(image.at(5, 5));
-  const Rgba8 centre = image.at(image.width / 2, image.height / 2);
-  EXPECT_GT(centre[0], centre[2] + 20) << "the brick box is missing: " << show(centre);
+  // Every step of the quality ladder has programs of its own (and Low a scaled framebuffer).
+  for (RenderQuality q : {RenderQuality::high, RenderQuality::medium, RenderQuality::low}) {
+    renderer->setQuality(q);
+    ASSERT_EQ(renderer->quality(), q);
+    const Image image = drawProbe(*renderer, window->drawableSize());
+    ASSERT_FALSE(image.empty());
+    EXPECT_TRUE(near(image.at(5, 5), {0, 255, 0, 255}, 1)) << show(image.at(5, 5));
+    const Rgba8 centre = image.at(image.width / 2, image.height / 2);
+    EXPECT_GT(centre[0], centre[2] + 20)
+        << qualityName(q) << ": the brick box is missing: " << show(centre);
+  }
 }
 
 TEST(GlContext, DesktopContextIsGl33CoreOrLater) {
