@@ -246,13 +246,18 @@ LoadTiming timeBackgroundLoad(Game& game) {
   const auto job = game.world().scenes().loadInBackground(kMission);
   float dt = kFrameSeconds;
   bool live = false;
-  while (!live) {
-    live = job->done();  // the frame after the swap is the mission's first
+  const render::RenderSystem* drawing = game.world().service<render::RenderSystem>();
+  // With a build budget the mission's scenery is built over several covered frames: the load
+  // ends with the first frame that shows the mission.
+  bool covered = false;
+  while (!live || covered) {
+    live = live || job->done();  // the frame after the swap is the mission's first
     const Clock::time_point frameStart = Clock::now();
     game.frame(dt);
     const double ms = millisSince(frameStart);
     out.longestFrameMs = std::max(out.longestFrameMs, ms);
-    if (live) out.firstMissionFrameMs = ms;
+    covered = live && drawing->building();
+    if (live) out.firstMissionFrameMs = std::max(out.firstMissionFrameMs, ms);
     dt = static_cast<float>(ms / 1000.0);
     ++out.frames;
     if (out.readMs == 0.0 && job->progress() > 0.0f) out.readMs = millisSince(start);
@@ -264,8 +269,9 @@ LoadTiming timeBackgroundLoad(Game& game) {
   return out;
 }
 
-void runBackgroundLoad(benchmark::State& state, bool pictures) {
+void runBackgroundLoad(benchmark::State& state, bool pictures, double buildBudgetMs = 0.0) {
   Game game(pictures, 1280, 720);
+  game.world().service<render::RenderSystem>()->setBuildBudget(buildBudgetMs);
   if (!game.error().empty()) {
     state.SkipWithError(game.error().c_str());
     return;
@@ -318,6 +324,10 @@ void LoadMissionHeadless(benchmark::State& s) {
 void LoadMissionRendered1280x720(benchmark::State& s) {
   runBackgroundLoad(s, true);
 }
+// As a player's window does it: the scenery built a few cells a frame behind a cover.
+void LoadMissionRenderedSliced1280x720(benchmark::State& s) {
+  runBackgroundLoad(s, true, 8.0);
+}
 
 BENCHMARK(GameplayHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kDriveFrames);
 BENCHMARK(GameplayRendered1280x720)
@@ -331,6 +341,10 @@ BENCHMARK(GameplayRenderedLadder1280x720)
     ->DenseRange(0, render::kQualityLevels - 1);
 BENCHMARK(LoadMissionHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(LoadMissionRendered1280x720)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(LoadMissionRenderedSliced1280x720)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);

@@ -67,6 +67,7 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   renderSystem_->setGraphicsChoice(
       render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)));
   renderSystem_->setAdaptiveQuality(!options.headless);
+  if (!options.headless) renderSystem_->setBuildBudget(8.0);  // a scene's scenery over frames
   renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });
   physics_ = std::make_unique<physics::PhysicsSystem>(world_);
   navigation_ = std::make_unique<nav::NavigationSystem>(world_);

@@ -6,6 +6,7 @@
 
 #include "platform/render/field_of_view.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/quad2d.h"
 #include "platform/scene/node.h"
 #include "platform/scene/world.h"
 
@@ -62,7 +63,7 @@ scene::Node* RenderSystem::batchRootOf(const MeshRenderer& mesh) const {
 void RenderSystem::add(MeshRenderer& mesh) {
   if (mesh.isStatic) {
     static_.push_back(&mesh);
-    batches_[batchRootOf(mesh)].dirty = true;
+    restart(batches_[batchRootOf(mesh)]);
   } else {
     dynamic_.push_back(&mesh);
   }
@@ -73,7 +74,7 @@ void RenderSystem::remove(MeshRenderer& mesh) {
   if (std::find(static_.begin(), static_.end(), &mesh) != static_.end()) {
     std::erase(static_, &mesh);
     // The root may be going too; every batch is checked again before it is drawn.
-    for (auto& [root, batch] : batches_) batch.dirty = true;
+    for (auto& [root, batch] : batches_) restart(batch);
   }
   cache_.erase(&mesh);
 }
@@ -151,14 +152,31 @@ void RenderSystem::release(Batch& batch) {
   batch.ids.clear();
 }
 
-void RenderSystem::rebuild(Batch& batch) {
-  release(batch);
+void RenderSystem::restart(Batch& batch) {
+  batch.dirty = true;
+  batch.gathered = false;
+  batch.gatherNext = 0;
+  batch.gathering.clear();
+  batch.pending.clear();
+}
+
+bool RenderSystem::BuildClock::over() const {
+  if (budgetMs <= 0.0 || !worked) return false;
+  const auto spent = std::chrono::steady_clock::now() - start;
+  return std::chrono::duration<double, std::milli>(spent).count() > budgetMs;
+}
+
+bool RenderSystem::gather(Batch& batch, BuildClock& clock) {
+  if (batch.gatherNext == 0) release(batch);
   const scene::Node* root = batch.root.getIfAlive();
   // Square cells of the ground: a city is culled block by block (in view, in the sun's map,
-  // within sight) instead of drawn whole.
+  // within sight) instead of drawn whole, and built a few blocks a frame.
   constexpr float kCell = 40.0f;
-  std::map<std::pair<int, int>, std::vector<StaticBatchItem>> cells;
-  for (MeshRenderer* m : static_) {
+  constexpr std::size_t kBudgetCheckEvery = 16;  // meshes between looks at the clock
+  for (; batch.gatherNext < static_.size(); ++batch.gatherNext) {
+    if (batch.gatherNext % kBudgetCheckEvery == 0 && clock.over()) return false;
+    clock.worked = true;
+    MeshRenderer* m = static_[batch.gatherNext];
     if (batchRootOf(*m) != root || !m->enabled()) continue;
     bool visible = true;
     for (const scene::Node* n = &m->node(); n && n != root; n = n->parent())
@@ -168,19 +186,38 @@ void RenderSystem::rebuild(Batch& batch) {
     const glm::mat4 transform = meshMatrix(*m);
     const std::pair<int, int> cell{static_cast<int>(std::floor(transform[3].x / kCell)),
                                    static_cast<int>(std::floor(transform[3].z / kCell))};
-    cells[cell].push_back({c.mesh, c.material, transform, glm::vec4(1.0f)});
+    batch.gathering[cell].push_back({c.mesh, c.material, transform, glm::vec4(1.0f)});
   }
-  for (const auto& [cell, items] : cells) {
-    if (const StaticBatchId id = renderer_->buildStaticBatch(items)) batch.ids.push_back(id);
-  }
-  batch.dirty = false;
+  batch.pending.clear();
+  for (auto& [cell, items] : batch.gathering) batch.pending.push_back(std::move(items));
+  batch.gathering.clear();
+  batch.gatherNext = 0;
+  batch.gathered = true;
+  return true;
 }
 
-void RenderSystem::drawStatic() {
+bool RenderSystem::rebuild(Batch& batch, BuildClock& clock) {
+  if (!batch.gathered && !gather(batch, clock)) return false;
+  while (!batch.pending.empty()) {
+    if (clock.over()) return false;
+    clock.worked = true;
+    if (const StaticBatchId id = renderer_->buildStaticBatch(batch.pending.back())) {
+      batch.ids.push_back(id);
+    }
+    batch.pending.pop_back();
+  }
+  batch.gathered = false;
+  batch.dirty = false;
+  return true;
+}
+
+bool RenderSystem::buildStatic() {
   for (MeshRenderer* m : static_) {
     Batch& b = batches_[batchRootOf(*m)];
     if (!b.root.isSet()) b.root = scene::Ref<scene::Node>(batchRootOf(*m));
   }
+  BuildClock clock{std::chrono::steady_clock::now(), buildBudgetMs_};
+  bool complete = true;
   for (auto it = batches_.begin(); it != batches_.end();) {
     Batch& batch = it->second;
     const scene::Node* root = batch.root.getIfAlive();
@@ -189,12 +226,28 @@ void RenderSystem::drawStatic() {
       it = batches_.erase(it);
       continue;
     }
-    if (root->shownInHierarchy()) {
-      if (batch.dirty) rebuild(batch);
-      for (StaticBatchId id : batch.ids) renderer_->drawStaticBatch(id);
+    if (root->shownInHierarchy() && batch.dirty) {
+      complete = (!clock.over() && rebuild(batch, clock)) && complete;
     }
     ++it;
   }
+  return complete;
+}
+
+void RenderSystem::drawStatic() {
+  for (auto& [node, batch] : batches_) {
+    const scene::Node* root = batch.root.getIfAlive();
+    if (!root || !root->shownInHierarchy()) continue;
+    for (StaticBatchId id : batch.ids) renderer_->drawStaticBatch(id);
+  }
+}
+
+// The loading screen's backdrop, top to bottom.
+void RenderSystem::drawCover() {
+  const Quad2D cover = Quad2D::verticalGradient(
+      {0.0f, 0.0f, static_cast<float>(window_.x), static_cast<float>(window_.y)},
+      glm::vec4(0.043f, 0.114f, 0.227f, 1.0f), glm::vec4(0.055f, 0.42f, 0.44f, 1.0f));
+  renderer_->drawQuads2D({&cover, 1});
 }
 
 void RenderSystem::setGraphicsChoice(GraphicsChoice choice) {
@@ -252,6 +305,17 @@ void RenderSystem::render() {
   } else {
     view_ = glm::lookAt(glm::vec3(0, 10, -20), glm::vec3(0), glm::vec3(0, 1, 0));
     projection_ = glm::perspective(glm::radians(55.0f), aspect, 0.1f, 400.0f);
+  }
+  building_ = !buildStatic();
+  if (building_) {
+    FrameSettings cover = frameSettings();
+    cover.drawSky = false;
+    cover.shadowRadius = 0.0f;
+    renderer_->beginFrame(cover);
+    drawCover();
+    renderer_->endFrame();
+    stats_ = renderer_->lastFrameStats();
+    return;
   }
   renderer_->beginFrame(frameSettings());
   drawStatic();

@@ -55,6 +55,13 @@ class RenderSystem {
   void setAdaptiveQuality(bool adaptive);
   [[nodiscard]] GraphicsChoice graphicsChoice() const { return choice_; }
 
+  // With a budget, static scenery that needs building (a scene just loaded) is built a few
+  // cells a frame, for about this many milliseconds, and until it is all built frames show
+  // only a cover in the loading screen's colours instead of a half-built city. Zero builds
+  // everything in the frame that needs it (scripted runs: their pictures come at fixed frames).
+  void setBuildBudget(double milliseconds) { buildBudgetMs_ = milliseconds; }
+  [[nodiscard]] bool building() const { return building_; }
+
   // One frame: beginFrame, the scene, the overlay, endFrame.
   void render();
   [[nodiscard]] const FrameStats& lastStats() const { return stats_; }
@@ -75,13 +82,33 @@ class RenderSystem {
   struct Batch {
     scene::Ref<scene::Node> root;
     std::vector<StaticBatchId> ids;  // one per cell of the ground, so each can be culled
+    // Building in steps: the scenery is gathered into cells (its meshes and materials made on
+    // the way), then the cells are built one by one.
+    std::map<std::pair<int, int>, std::vector<StaticBatchItem>> gathering;
+    std::size_t gatherNext = 0;                         // index into static_
+    std::vector<std::vector<StaticBatchItem>> pending;  // cells gathered, not built yet
+    bool gathered = false;
     bool dirty = true;
   };
 
   FrameSettings frameSettings() const;
   void drawDynamic();
+  // False while a budget left batches unbuilt; nothing is drawn then.
+  bool buildStatic();
   void drawStatic();
-  void rebuild(Batch& batch);
+  void drawCover();
+  // A frame's share of building: at least one step of work, then as many as the budget allows.
+  struct BuildClock {
+    std::chrono::steady_clock::time_point start;
+    double budgetMs = 0.0;
+    bool worked = false;
+    [[nodiscard]] bool over() const;
+  };
+  // Gathers until the clock says stop; true once every mesh of the batch is in a cell.
+  bool gather(Batch& batch, BuildClock& clock);
+  void restart(Batch& batch);
+  // Builds gathered cells until the clock says stop; true once the batch is complete.
+  bool rebuild(Batch& batch, BuildClock& clock);
   void release(Batch& batch);
   Cached& cached(MeshRenderer& mesh);
   scene::Node* batchRootOf(const MeshRenderer& mesh) const;
@@ -105,6 +132,8 @@ class RenderSystem {
   std::map<std::string, MeshId> meshes_;
   std::map<std::string, MaterialId> materials_;
   std::map<const scene::Node*, Batch> batches_;
+  double buildBudgetMs_ = 0.0;
+  bool building_ = false;
   GraphicsChoice choice_ = GraphicsChoice::automatic;
   bool adaptive_ = false;
   std::optional<QualityGovernor> governor_;
