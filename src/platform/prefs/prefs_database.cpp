@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "platform/log/log.h"
 
@@ -20,6 +21,7 @@ constexpr const char* kSchema =
     "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
 
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+constexpr const char* kSelectAllBackwards = "SELECT key, type, value FROM prefs ORDER BY key DESC";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -82,7 +84,70 @@ std::optional<PrefValue> readValue(const Statement& row) {
   return std::nullopt;
 }
 
+// Reads rows until the statement ends (or throws); `seen` skips keys an earlier pass already took.
+void readRows(Statement& select, LoadedRows& rows, std::set<std::string>* seen = nullptr) {
+  try {
+    while (select.step()) {
+      // Storage class first: reading a column as text converts it in place.
+      const bool textKey = select.columnType(0) == SQLITE_TEXT;
+      std::string key = select.columnText(0);
+      if (seen != nullptr && !seen->insert(key).second) continue;
+      if (!textKey) {
+        rows.unreadableKeys.push_back(std::move(key));
+      } else if (auto value = readValue(select)) {
+        rows.values.emplace_back(std::move(key), std::move(*value));
+      } else {
+        rows.unreadableKeys.push_back(std::move(key));
+      }
+    }
+  } catch (...) {
+    select.reset();
+    throw;
+  }
+  select.reset();
+}
+
 }  // namespace
+
+namespace {
+
+LoadedRows readRowsOf(Connection connection) {
+  sqlite3_busy_timeout(connection.get(), 2000);
+  Statement select = prepareOurs(connection, kSelectAll);
+  LoadedRows rows;
+  readRows(select, rows);
+  return rows;
+}
+
+}  // namespace
+
+LoadedRows readRowsReadOnly(const std::filesystem::path& file) {
+  try {
+    return readRowsOf(Connection::openReadOnly(file));
+  } catch (const SqlError& error) {
+    if (error.damagedFile() || !std::filesystem::exists(file)) throw;
+    return readRowsOf(Connection::openImmutable(file));
+  }
+}
+
+LoadedRows salvageRows(const std::filesystem::path& file) {
+  LoadedRows rows;
+  std::set<std::string> seen;
+  try {
+    Connection connection = Connection::openReadOnly(file);
+    for (const char* sql : {kSelectAll, kSelectAllBackwards}) {
+      try {
+        Statement select = connection.prepare(sql);
+        readRows(select, rows, &seen);
+      } catch (const SqlError&) {
+        // This pass reached a bad page; the other one comes from the other end.
+      }
+    }
+  } catch (const SqlError&) {
+    // Not even the first page reads: nothing to keep.
+  }
+  return rows;
+}
 
 PrefsDatabase::PrefsDatabase(Connection connection)
     : connection_(std::move(connection)),
@@ -106,24 +171,7 @@ PrefsDatabase PrefsDatabase::open(const std::filesystem::path& file) {
 
 LoadedRows PrefsDatabase::loadAll() {
   LoadedRows rows;
-  try {
-    while (selectAll_.step()) {
-      // Storage class first: reading a column as text converts it in place.
-      const bool textKey = selectAll_.columnType(0) == SQLITE_TEXT;
-      std::string key = selectAll_.columnText(0);
-      if (!textKey) {
-        rows.unreadableKeys.push_back(std::move(key));
-      } else if (auto value = readValue(selectAll_)) {
-        rows.values.emplace_back(std::move(key), std::move(*value));
-      } else {
-        rows.unreadableKeys.push_back(std::move(key));
-      }
-    }
-  } catch (...) {
-    selectAll_.reset();
-    throw;
-  }
-  selectAll_.reset();
+  readRows(selectAll_, rows);
   return rows;
 }
 

@@ -19,6 +19,14 @@ struct LoadedRows {
   std::vector<std::string> unreadableKeys;
 };
 
+// Every row of an existing file opened for reading only, when it cannot be opened for writing.
+// Throws SqlError.
+LoadedRows readRowsReadOnly(const std::filesystem::path& file);
+
+// As many rows of a damaged file as can still be read, never throwing: the table is read from
+// both ends, so one bad page costs only the rows on it. A file that is not a database gives none.
+LoadedRows salvageRows(const std::filesystem::path& file);
+
 class PrefsDatabase {
  public:
   // Opens or creates `file`, switches it to WAL, checks every page and prepares the statements.
