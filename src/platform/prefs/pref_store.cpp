@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/prefs/corrupt_file.h"
 #include "platform/prefs/prefs_database.h"
+#include "platform/prefs/wal_owner.h"
 
 namespace qv::prefs {
 
@@ -56,6 +57,29 @@ void setAsideIfNotAFile(const std::filesystem::path& file) {
                 aside.string());
 }
 
+// A -wal left by another store would be replayed into this one: it goes aside, with the -shm
+// index that describes it.
+void setAsideForeignWal(const std::filesystem::path& file) {
+  const std::filesystem::path wal(file.string() + "-wal");
+  const auto storeId = detail::storeIdOf(file);
+  std::error_code error;
+  if (!storeId || !std::filesystem::exists(wal, error)) return;
+  if (!detail::walBelongsElsewhere(wal, *storeId)) return;
+  const std::filesystem::path aside(
+      detail::asidePathFor(file, std::chrono::system_clock::now()).string() + "-wal");
+  std::filesystem::rename(wal, aside, error);
+  if (error) std::filesystem::remove(wal, error);
+  if (error) {
+    throw PrefsError(fmt::format("cannot remove {}, the log of another store: {}", wal.string(),
+                                 error.message()));
+  }
+  std::filesystem::remove(file.string() + "-shm", error);
+  log::warningf(
+      "prefs: {} was written by another store; moved it to {} so that it is not "
+      "replayed into this one",
+      wal.string(), aside.string());
+}
+
 // A damaged file costs the player only the rows that cannot be read, and never stops the game
 // from starting.
 Opened recoverDamaged(const std::filesystem::path& file, const SqlError& damage) {
@@ -84,6 +108,7 @@ Opened recoverDamaged(const std::filesystem::path& file, const SqlError& damage)
 Opened openRecovering(const std::filesystem::path& file) {
   try {
     setAsideIfNotAFile(file);
+    setAsideForeignWal(file);
   } catch (const PrefsError& error) {
     return Opened{nullptr, {}, false, error.what()};
   }

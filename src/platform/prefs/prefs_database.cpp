@@ -156,6 +156,24 @@ PrefsDatabase::PrefsDatabase(Connection connection)
       deleteOne_(prepareOurs(connection_, kDeleteOne)),
       deleteAll_(prepareOurs(connection_, kDeleteAll)) {}
 
+namespace {
+
+std::int64_t pragmaNumber(Connection& connection, const char* sql) {
+  Statement query = connection.prepare(sql);
+  const std::int64_t value = query.step() ? query.columnInt64(0) : 0;
+  query.reset();
+  return value;
+}
+
+// A random id for a new store's header, never 0 (the id of stores made before ids existed).
+std::uint32_t newStoreId() {
+  std::uint32_t id = 0;
+  while (id == 0) sqlite3_randomness(sizeof id, &id);
+  return id;
+}
+
+}  // namespace
+
 PrefsDatabase PrefsDatabase::open(const std::filesystem::path& file) {
   Connection connection = Connection::open(file);
   // Another copy of the game (or the command line) may be writing: wait for it briefly.
@@ -166,6 +184,12 @@ PrefsDatabase PrefsDatabase::open(const std::filesystem::path& file) {
   connection.exec(kSchema);  // no write when the table exists
   PrefsDatabase database(std::move(connection));
   useWriteAheadLog(database.connection_);
+  if (pragmaNumber(database.connection_, "PRAGMA application_id") == 0) {
+    database.connection_.exec(
+        fmt::format("PRAGMA application_id={}", static_cast<std::int32_t>(newStoreId())).c_str());
+  }
+  database.commits_ =
+      static_cast<std::int32_t>(pragmaNumber(database.connection_, "PRAGMA user_version"));
   return database;
 }
 
@@ -184,8 +208,26 @@ void PrefsDatabase::requireFileInPlace() {
   }
 }
 
-void PrefsDatabase::put(std::string_view key, const PrefValue& value) {
+template <typename Change>
+void PrefsDatabase::commitStamped(Change&& change) {
   requireFileInPlace();
+  connection_.exec("BEGIN IMMEDIATE");
+  try {
+    change();
+    commits_ = commits_ == std::numeric_limits<std::int32_t>::max() ? 1 : commits_ + 1;
+    connection_.exec(fmt::format("PRAGMA user_version={}", commits_).c_str());
+    connection_.exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void PrefsDatabase::put(std::string_view key, const PrefValue& value) {
+  commitStamped([&] { putUnstamped(key, value); });
+}
+
+void PrefsDatabase::putUnstamped(std::string_view key, const PrefValue& value) {
   upsert_.bindText(1, key);
   upsert_.bindText(2, typeName(typeOf(value)));
   switch (typeOf(value)) {
@@ -203,14 +245,14 @@ void PrefsDatabase::put(std::string_view key, const PrefValue& value) {
 }
 
 void PrefsDatabase::remove(std::string_view key) {
-  requireFileInPlace();
-  deleteOne_.bindText(1, key);
-  deleteOne_.run();
+  commitStamped([&] {
+    deleteOne_.bindText(1, key);
+    deleteOne_.run();
+  });
 }
 
 void PrefsDatabase::removeAll() {
-  requireFileInPlace();
-  deleteAll_.run();
+  commitStamped([&] { deleteAll_.run(); });
 }
 
 }  // namespace qv::prefs::detail

@@ -2,6 +2,7 @@
 // The file behind the store: one SQLite table with a row per key. Every call is its own
 // transaction (autocommit), so a call that returned has committed.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -45,12 +46,17 @@ class PrefsDatabase {
   explicit PrefsDatabase(Connection connection);
   // SQLite keeps writing into a deleted file without complaint; refuse instead of losing data.
   void requireFileInPlace();
+  // Runs `change` in one transaction that also rewrites the header page (see wal_owner.h).
+  template <typename Change>
+  void commitStamped(Change&& change);
+  void putUnstamped(std::string_view key, const PrefValue& value);
 
   Connection connection_;
   Statement selectAll_;
   Statement upsert_;
   Statement deleteOne_;
   Statement deleteAll_;
+  std::int32_t commits_ = 0;  // user_version: counts commits, so each one rewrites the header
 };
 
 }  // namespace qv::prefs::detail

@@ -186,6 +186,44 @@ TEST(PrefsRecovery, RepeatedDamageKeepsEveryAsideFile) {
   EXPECT_EQ(contents, (std::vector<std::string>{"garbage round 0", "garbage round 1"}));
 }
 
+TEST(PrefsRecovery, ALogLeftByAnotherStoreIsNotReplayedIntoThisOne) {
+  TempDir other;
+  std::string foreignWal;
+  {
+    PrefStore theirs = PrefStore::open(other.path());
+    for (int i = 0; i < 20; ++i) theirs.setInt(fmt::format("Theirs{}", i), i);
+    // Taken while their store is open, as a crash would leave it.
+    foreignWal = readBytes(prefsFile(other).string() + "-wal");
+  }
+  ASSERT_FALSE(foreignWal.empty());
+  TempDir dir;
+  writeValidFile(dir);  // closed cleanly: no log of its own
+  writeBytes(prefsFile(dir).string() + "-wal", foreignWal);
+  log::CaptureSink sink;
+  {
+    PrefStore store = PrefStore::open(dir.path());
+    EXPECT_EQ(store.size(), static_cast<std::size_t>(kSavedKeys));
+    EXPECT_FALSE(store.has("Theirs0"));
+    EXPECT_EQ(store.getInt("LevelsComplete299"), 299);
+    EXPECT_TRUE(store.setInt("MyGold", 5));
+  }
+  EXPECT_TRUE(sink.contains("written by another store"));
+  EXPECT_TRUE(asideFiles(dir).empty()) << "the store itself stays in place";
+
+  // The store's own log, as a crash leaves it, is replayed.
+  TempDir crashed;
+  {
+    PrefStore store = PrefStore::open(dir.path());
+    EXPECT_TRUE(store.setInt("MyGold", 6));
+    for (const char* suffix : {"", "-wal"}) {
+      writeBytes(prefsFile(crashed).string() + suffix, readBytes(prefsFile(dir).string() + suffix));
+    }
+  }
+  sink.clear();
+  EXPECT_EQ(PrefStore::open(crashed.path()).getInt("MyGold"), 6);
+  EXPECT_FALSE(sink.contains("another store")) << "its own log is never taken for a foreign one";
+}
+
 struct HarmlessCase {
   const char* name;
   void (*prepare)(const TempDir& dir);
