@@ -1,5 +1,7 @@
 #include "app/game_services.h"
 
+#include "app/save_notice.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,10 +13,10 @@
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/house_ads_view.h"
 #include "platform/audio/mixer_audio_device.h"
-#include "platform/input/key.h"
-#include "platform/log/log.h"
 #include "platform/phone/recording_phone.h"
 #include "platform/phone/sdl_phone.h"
+#include "platform/input/key.h"
+#include "platform/log/log.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image.h"
@@ -78,10 +80,11 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
     const glm::mat4 placed = node.worldMatrix();
     const glm::vec3 scale(glm::length(glm::vec3(placed[0])), glm::length(glm::vec3(placed[1])),
                           glm::length(glm::vec3(placed[2])));
-    return glm::scale(
-        glm::translate(glm::mat4(1.0f), pose->position) * glm::mat4_cast(pose->rotation), scale);
+    return glm::scale(glm::translate(glm::mat4(1.0f), pose->position) * glm::mat4_cast(pose->rotation),
+                      scale);
   });
   openUi(paths);
+  attachSaveNotice(world_, *prefs_);
   openPhoneAndAds(options);
 }
 
@@ -150,8 +153,7 @@ void GameServices::openAudio(const Options& options, const AssetPaths& paths) {
     audio_ = std::move(recording);
   }
   const std::size_t loaded = audio_->loadClipsFromDir(paths.generated / "sounds");
-  if (loaded == 0)
-    log::warningf("no sound clips found in {}", (paths.generated / "sounds").string());
+  if (loaded == 0) log::warningf("no sound clips found in {}", (paths.generated / "sounds").string());
   world_.setService<audio::AudioDevice>(audio_.get());
 }
 

@@ -63,7 +63,9 @@ class GameScriptHost : public automation::ScriptHost {
   GameServices& services_;
   std::function<void()> frame_;
   double frameSeconds_;
-  log::CaptureSink log_;
+  // What `expect log` searches: the newest lines only, so a run of hours keeps flat memory.
+  static constexpr std::size_t kKeptLogLines = 10'000;
+  log::CaptureSink log_{kKeptLogLines};
 };
 
 }  // namespace qv::app

@@ -11,7 +11,11 @@ void Game_Controller::unlockNextLevel() {
 }
 
 void Game_Controller::unlockMissionNO(std::int32_t index) {
-  world().requireService<qv::prefs::PrefStore>().setInt(keys::kUnlockedMissions, index);
+  auto& prefs = world().requireService<qv::prefs::PrefStore>();
+  // A mission is unlocked by paying for it: storing a lower number would lock again what was paid
+  // for (a damaged 0, a buy of mission 3, then a buy of mission 1 must keep mission 3 open).
+  if (index <= prefs.getInt(keys::kUnlockedMissions, keys::kDefaultUnlockedMissions)) return;
+  prefs.setInt(keys::kUnlockedMissions, index);
 }
 
 }  // namespace quorvale

@@ -58,7 +58,8 @@ class Game_Controller : public Singleton<Game_Controller> {
   // Marks the selected level number as completed: "LevelsComplete<n>" = 1. The key has no
   // mission number, so the completion opens the next level in every mission.
   void unlockNextLevel();
-  // Stores `index` as "UnlockedMissions", replacing what was there (also a higher value).
+  // Raises "UnlockedMissions" to `index`; a lower or equal number leaves it as it is, so unlocks
+  // only ever go up.
   void unlockMissionNO(std::int32_t index);
 };
 

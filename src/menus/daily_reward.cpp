@@ -39,7 +39,10 @@ std::int32_t parseInt(const std::string& text) {
 
 }  // namespace
 
-std::string countdownText(qv::clock::TimeSpan remaining) {
+std::string countdownText(qv::clock::TimeSpan remaining, int millisecondsGone) {
+  if (millisecondsGone > 0 && remaining.totalSeconds() > 0) {
+    remaining = remaining - qv::clock::TimeSpan::fromSeconds(1);
+  }
   return fmt::format("{}:{}:{}", remaining.hours(), remaining.minutes(), remaining.seconds());
 }
 
@@ -52,10 +55,10 @@ std::string itemTypeName(Daily_Reward::item_Type type) {
 
 Daily_Reward::Daily_Reward() : culture_(qv::clock::cultureFromEnvironment()) {}
 
-qv::clock::DateTime Daily_Reward::now() const {
-  if (const auto* clock = world().service<qv::clock::Clock>()) return clock->now();
+qv::clock::Clock::Reading Daily_Reward::readClock() const {
+  if (const auto* clock = world().service<qv::clock::Clock>()) return clock->read();
   static const qv::clock::SystemClock deviceClock;
-  return deviceClock.now();
+  return deviceClock.read();
 }
 
 void Daily_Reward::onFirstFrame() {
@@ -70,7 +73,9 @@ void Daily_Reward::onFirstFrame() {
 }
 
 void Daily_Reward::onFrame() {
-  CurrentDate = now();
+  const qv::clock::Clock::Reading reading = readClock();
+  CurrentDate = reading.at;
+  millisecondsGone_ = reading.millisecond;
   if (CurrentDate > FutureDate) {
     showReady();
   } else {
@@ -97,7 +102,7 @@ void Daily_Reward::showWaiting() {
     showLabel(remaining_Time, true);
     showLabel(timer_text, true);
     if (auto* timer = timer_text.getIfAlive())
-      timer->setText(countdownText(FutureDate - CurrentDate));
+      timer->setText(countdownText(FutureDate - CurrentDate, millisecondsGone_));
   }
   showNode(Daily_Reward_Button, false);
   // Every waiting frame says so; at debug level, so the player's log stays readable.

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/clock/culture.h"
 #include "platform/clock/date_time.h"
 #include "platform/clock/time_span.h"
@@ -119,7 +120,8 @@ class Daily_Reward : public BaseUI {
   void buttonAction(const std::string& name) override;
 
  private:
-  [[nodiscard]] qv::clock::DateTime now() const;
+  [[nodiscard]] qv::clock::DateTime now() const { return readClock().at; }
+  [[nodiscard]] qv::clock::Clock::Reading readClock() const;
   void showReady();
   void showWaiting();
   void buildDueTime(std::int32_t hours);
@@ -132,11 +134,14 @@ class Daily_Reward : public BaseUI {
   void showCoins() const;
 
   qv::clock::Culture culture_;
+  int millisecondsGone_ = 0;  // of CurrentDate's second, for a countdown that never rounds up
 };
 
 // The countdown as the dialog shows it: hours within the day, minutes and seconds, each without
-// leading zeros ("5:7:9"); whole days are not shown.
-std::string countdownText(qv::clock::TimeSpan remaining);
+// leading zeros ("5:7:9"); whole days are not shown. `millisecondsGone` of the current second
+// have already passed, so the time left is rounded down: a claim's own second, exactly 24 hours
+// before the due time by a whole-second reading, shows 23:59:59, not 0:0:0.
+std::string countdownText(qv::clock::TimeSpan remaining, int millisecondsGone = 0);
 
 // The enumerator's name ("Coins"), as the inventory knows the kinds.
 std::string itemTypeName(Daily_Reward::item_Type type);

@@ -8,9 +8,9 @@
 //   - an available mission becomes Game_Controller.selected_Mission and screen 2 is shown
 //     again, which sets the level list back to level 1 and hides the pop-up;
 //   - a locked mission opens for its price: with at least `price` coins in "MyGold" the coins
-//     are taken, the mission is unlocked (Game_Controller.unlockMissionNO stores its number as
-//     "UnlockedMissions") and the pop-up says "Congratulation"; with fewer, nothing is stored
-//     and the pop-up says "Not enough Coins".
+//     are taken, the mission is unlocked (Game_Controller.unlockMissionNO raises
+//     "UnlockedMissions" to its number) and the pop-up says "Congratulation"; with fewer, nothing
+//     is stored and the pop-up says "Not enough Coins".
 
 #include <cstdint>
 #include <string>

@@ -64,5 +64,16 @@ for wait in "wait 1e300s" "wait 1e300f" "wait 1e19s" "wait 1e9s" "hold /Car 1e30
   check "wait out of range: $wait" 2 $? "$out" "long.txt:1: expected a duration"
 done
 
+# A store that cannot be written: the game starts with a notice on screen and one log line.
+printf 'x' > "$work/not-a-folder"
+printf 'wait 0.2s\nexpect shown /SaveNotice/Line\n' > "$work/notice.txt"
+out=$("$game" --headless --data-dir "$work/not-a-folder" --assets "$data/ok" --script "$work/notice.txt" 2>&1)
+check "unwritable store starts" 0 $? "$out" "progress cannot be saved"
+[ "$(grep -c "progress cannot be saved" <<<"$out")" = 1 ] ||
+  { echo "FAIL unwritable store is reported once:"; echo "$out"; failures=$((failures + 1)); }
+printf 'wait 0.2s\nexpect hidden /SaveNotice/Line\n' > "$work/no-notice.txt"
+out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --script "$work/no-notice.txt" 2>&1)
+check "writable store shows no notice" 0 $? "$out"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

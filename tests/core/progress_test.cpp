@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/game_controller.h"
 #include "core/saved_state_keys.h"
 #include "core/support/game_world.h"
@@ -28,19 +30,28 @@ TEST(ControllerProgress, CompletingALevelWritesOnlyItsOwnKey) {
   }
 }
 
-TEST(ControllerProgress, UnlockingAMissionReplacesTheStoredNumber) {
+TEST(ControllerProgress, UnlockingAMissionOnlyEverRaisesTheStoredNumber) {
   struct Row {
-    std::int32_t before;  // 0: never written
+    std::optional<std::int32_t> before;  // nullopt: never written
     std::int32_t unlocked;
+    std::int32_t after;
   };
-  const Row rows[] = {{4, 2}, {2, 5}, {0, 3}};
+  const Row rows[] = {{4, 2, 4}, {2, 5, 5}, {std::nullopt, 3, 3}, {3, 3, 3}, {0, 1, 1}};
   for (const Row& row : rows) {
     GameWorld game;
-    if (row.before != 0) game.prefs->setInt(keys::kUnlockedMissions, row.before);
+    if (row.before) game.prefs->setInt(keys::kUnlockedMissions, *row.before);
     Game_Controller::Instance().unlockMissionNO(row.unlocked);
     EXPECT_EQ(game.prefs->getInt(keys::kUnlockedMissions, keys::kDefaultUnlockedMissions),
-              row.unlocked);
+              row.after);
   }
+}
+
+TEST(ControllerProgress, ABoughtMissionStaysOpenAfterABuyOfAnEarlierOne) {
+  GameWorld game;
+  game.prefs->setInt(keys::kUnlockedMissions, 0);  // a damaged value: no mission open
+  Game_Controller::Instance().unlockMissionNO(3);
+  Game_Controller::Instance().unlockMissionNO(1);
+  EXPECT_EQ(game.prefs->getInt(keys::kUnlockedMissions, keys::kDefaultUnlockedMissions), 3);
 }
 
 TEST(ControllerProgress, KeyFamiliesJoinTextAndNumber) {

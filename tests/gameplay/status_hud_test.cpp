@@ -82,11 +82,13 @@ TEST_P(HealthBar, TakesTheDamageAndColoursByWhatIsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, HealthBar,
-    ::testing::Values(DamageCase{"ALittle", {35.0f}, 0.65f, UIController::kHurt},
-                      DamageCase{"ThenMore", {35.0f, 30.0f}, 0.35f, UIController::kCritical},
-                      DamageCase{"SeventyLeftStaysGreen", {30.0f}, 0.7f, UIController::kHealthy},
-                      DamageCase{
-                          "RedStaysRedWhileFalling", {65.0f, 5.0f}, 0.3f, UIController::kCritical}),
+    ::testing::Values(
+        DamageCase{"ALittle", {35.0f}, 0.65f, UIController::kHurt},
+        DamageCase{"ThenMore", {35.0f, 30.0f}, 0.35f, UIController::kCritical},
+        DamageCase{"SeventyLeftStaysGreen", {30.0f}, 0.7f, UIController::kHealthy},
+        // 0.5 then exactly 0.4f (in float arithmetic): yellow stays yellow
+        DamageCase{"FortyLeftKeepsItsColour", {50.0f, 10.0f}, 0.4f, UIController::kHurt},
+        DamageCase{"RedStaysRedWhileFalling", {65.0f, 5.0f}, 0.3f, UIController::kCritical}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StatusHud, AnEmptiedHealthBarFailsTheLevelAQuarterSecondLater) {

@@ -29,21 +29,26 @@ using testing::UiWorld;
 struct CountdownCase {
   std::int64_t seconds;
   const char* text;
+  int millisecondsGone = 0;  // of the clock's current second
 };
 
 class CountdownTextTest : public ::testing::TestWithParam<CountdownCase> {};
 
 TEST_P(CountdownTextTest, ShowsHoursWithinTheDayMinutesAndSecondsWithoutLeadingZeros) {
-  EXPECT_EQ(countdownText(TimeSpan::fromSeconds(GetParam().seconds)), GetParam().text);
+  EXPECT_EQ(countdownText(TimeSpan::fromSeconds(GetParam().seconds), GetParam().millisecondsGone),
+            GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spans, CountdownTextTest,
-                         ::testing::Values(CountdownCase{25 * 3600, "1:0:0"},
-                                           CountdownCase{5 * 3600 + 7 * 60 + 9, "5:7:9"},
-                                           CountdownCase{24 * 3600 - 1, "23:59:59"},
-                                           CountdownCase{24 * 3600, "0:0:0"},
-                                           CountdownCase{48 * 3600 + 61, "0:1:1"},
-                                           CountdownCase{0, "0:0:0"}));
+INSTANTIATE_TEST_SUITE_P(
+    Spans, CountdownTextTest,
+    ::testing::Values(CountdownCase{25 * 3600, "1:0:0"},
+                      CountdownCase{5 * 3600 + 7 * 60 + 9, "5:7:9"},
+                      CountdownCase{24 * 3600 - 1, "23:59:59"}, CountdownCase{24 * 3600, "0:0:0"},
+                      CountdownCase{48 * 3600 + 61, "0:1:1"}, CountdownCase{0, "0:0:0"},
+                      // part of the second gone: the time left rounds down
+                      CountdownCase{24 * 3600, "23:59:59", 1},
+                      CountdownCase{25 * 3600, "0:59:59", 999}, CountdownCase{1, "0:0:0", 500},
+                      CountdownCase{0, "0:0:0", 500}));
 
 // Seven days: coins on every day but day 3, which gives two health kits.
 std::string dailyScene() {
@@ -184,6 +189,14 @@ TEST_F(DailyRewardTest, TheCountdownWaitsForOkAfterASuccessfulClaim) {
   EXPECT_TRUE(shown("Button"));
 }
 
+TEST_F(DailyRewardTest, TheCountdownRightAfterAClaimNeverReadsAFullDay) {
+  clock.setMillisecond(400);  // the claim, and OK, come part way into a second
+  start();
+  claim(0);
+  pressOk();
+  EXPECT_EQ(text("Timer"), "23:59:59");
+}
+
 TEST_F(DailyRewardTest, ASecondClaimWhileTheDialogIsOpenIsRefused) {
   start();
   claim(0);
@@ -233,7 +246,7 @@ TEST_F(DailyRewardTest, ADayIndexOutsideTheRowLeavesNoDayClickableButStillMovesO
 }
 
 struct DueCase {
-  const char* stored;  // "+25h" and "-1h" are relative to the clock
+  const char* stored;  // "+25h", "-1h", "-1s" and "now" are relative to the clock
   bool ready;
   const char* timer;
 };
@@ -242,8 +255,12 @@ class StoredDueTest : public DailyRewardTest, public ::testing::WithParamInterfa
 
 TEST_P(StoredDueTest, ABonusIsReadyOnceTheDueTimeHasPassedOrDoesNotRead) {
   std::string stored = GetParam().stored;
-  if (stored == "+25h" || stored == "-1h") {
-    const DateTime due = start_ + TimeSpan::fromHours(stored == "+25h" ? 25 : -1);
+  if (stored == "+25h" || stored == "-1h" || stored == "now" || stored == "-1s") {
+    const TimeSpan offset = stored == "+25h"  ? TimeSpan::fromHours(25)
+                            : stored == "-1h" ? TimeSpan::fromHours(-1)
+                            : stored == "-1s" ? TimeSpan::fromSeconds(-1)
+                                              : TimeSpan::fromSeconds(0);
+    const DateTime due = start_ + offset;
     stored = qv::clock::formatGeneral(due, qv::clock::defaultCulture());
   }
   w.game.prefs->setString(keys::kFutureDate, stored);
@@ -256,7 +273,9 @@ TEST_P(StoredDueTest, ABonusIsReadyOnceTheDueTimeHasPassedOrDoesNotRead) {
 INSTANTIATE_TEST_SUITE_P(Stored, StoredDueTest,
                          ::testing::Values(DueCase{"", true, "-"}, DueCase{"not a date", true, "-"},
                                            DueCase{"13/45/2026 7:05:09 PM", true, "-"},
-                                           DueCase{"-1h", true, "-"},
+                                           DueCase{"-1h", true, "-"}, DueCase{"-1s", true, "-"},
+                                           // equal times still count as waiting
+                                           DueCase{"now", false, "0:0:0"},
                                            DueCase{"+25h", false, "1:0:0"}));
 
 TEST_F(DailyRewardTest, BackClosesTheDayRowAfterTheWait) {

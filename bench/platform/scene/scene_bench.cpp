@@ -16,7 +16,7 @@ namespace {
 using namespace qv::scene;
 
 class Spinner : public Component {
-public:
+ public:
   float angle = 0.0f;
   float speed = 1.0f;
   void onFrame() override { angle += speed * world().time().deltaTime(); }
@@ -75,5 +75,24 @@ void Load5000NodeScene(benchmark::State& state) {
   std::filesystem::remove_all(root);
 }
 BENCHMARK(Load5000NodeScene)->Unit(benchmark::kMillisecond);
+
+// Reading one node with many components: the time per component stays the same from 5,000 to
+// 100,000 (it grew with their number when each one searched those before it).
+void ReadOneNodeWithManyComponents(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  std::string text = R"({"nodes": [{"name": "Wide", "components": [)";
+  for (int i = 0; i < count; ++i) text += std::string(i ? "," : "") + R"({"type": "Spinner"})";
+  text += "]}]}";
+  for (auto _ : state) {
+    const SceneBlueprint bp = parseSceneBlueprint({}, "scenes/Wide.json", text, "Wide");
+    benchmark::DoNotOptimize(bp.roots.size());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(ReadOneNodeWithManyComponents)
+    ->Arg(5'000)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,15 @@ class Clock {
   virtual ~Clock() = default;
   // Local wall-clock time.
   [[nodiscard]] virtual DateTime now() const = 0;
+
+  // The same moment with how much of its second has gone by, read at once so the two agree. A
+  // countdown to a whole-second moment needs it: at 12:00:00.300 a due time of 12:00:10 is 9.7
+  // seconds away, not 10.
+  struct Reading {
+    DateTime at;
+    int millisecond = 0;  // 0 to 999
+  };
+  [[nodiscard]] virtual Reading read() const { return {now(), 0}; }
 };
 
 }  // namespace qv::clock

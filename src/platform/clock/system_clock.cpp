@@ -3,11 +3,18 @@
 #include "platform/log/log.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace qv::clock {
 
 DateTime SystemClock::now() const {
-  return localTimeOf(std::time(nullptr));
+  return read().at;
+}
+
+Clock::Reading SystemClock::read() const {
+  timespec wall{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  return {localTimeOf(wall.tv_sec), static_cast<int>(wall.tv_nsec / 1'000'000)};
 }
 
 DateTime localTimeOf(std::time_t secondsSinceEpoch) {

@@ -10,6 +10,7 @@ namespace qv::clock {
 class SystemClock final : public Clock {
  public:
   [[nodiscard]] DateTime now() const override;
+  [[nodiscard]] Reading read() const override;
 };
 
 // Converts seconds since 1970 (UTC) to local time; a leap second reads as :59. Outside the

@@ -23,10 +23,14 @@ LogState& state() {
 
 std::string_view levelName(Level level) {
   switch (level) {
-    case Level::debug: return "debug";
-    case Level::info: return "info";
-    case Level::warning: return "warning";
-    case Level::error: return "error";
+    case Level::debug:
+      return "debug";
+    case Level::info:
+      return "info";
+    case Level::warning:
+      return "warning";
+    case Level::error:
+      return "error";
   }
   return "info";
 }
@@ -72,35 +76,57 @@ bool setFile(const std::string& path) {
   return s.file.is_open();
 }
 
-CaptureSink::CaptureSink() { addSink(this); }
-CaptureSink::~CaptureSink() { removeSink(this); }
+CaptureSink::CaptureSink(std::size_t maxLines) : maxLines_(maxLines) {
+  addSink(this);
+}
+CaptureSink::~CaptureSink() {
+  removeSink(this);
+}
 
 void CaptureSink::write(Level /*level*/, std::string_view line) {
   std::lock_guard lock(mutex_);
+  if (maxLines_ == 0) {
+    ++dropped_;
+    return;
+  }
+  if (lines_.size() == maxLines_) {
+    lines_.pop_front();
+    ++dropped_;
+  }
   lines_.emplace_back(line);
 }
 
 std::vector<std::string> CaptureSink::lines() const {
   std::lock_guard lock(mutex_);
-  return lines_;
+  return {lines_.begin(), lines_.end()};
 }
 
 std::size_t CaptureSink::size() const {
   std::lock_guard lock(mutex_);
-  return lines_.size();
+  return dropped_ + lines_.size();
 }
 
 bool CaptureSink::contains(std::string_view text, std::size_t from) const {
   std::lock_guard lock(mutex_);
-  for (std::size_t i = from; i < lines_.size(); ++i) {
+  for (std::size_t i = from > dropped_ ? from - dropped_ : 0; i < lines_.size(); ++i) {
     if (lines_[i].find(text) != std::string::npos) return true;
   }
   return false;
 }
 
+std::size_t CaptureSink::count(std::string_view text) const {
+  std::lock_guard lock(mutex_);
+  std::size_t found = 0;
+  for (const std::string& line : lines_) {
+    if (line.find(text) != std::string::npos) ++found;
+  }
+  return found;
+}
+
 void CaptureSink::clear() {
   std::lock_guard lock(mutex_);
   lines_.clear();
+  dropped_ = 0;
 }
 
 }  // namespace qv::log

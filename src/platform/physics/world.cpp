@@ -1,5 +1,6 @@
 #include "platform/physics/world.h"
 
+#include <atomic>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -78,7 +79,10 @@ void World::Impl::runHooks() {
   std::erase_if(hooks, [](const auto& hook) { return !hook.second; });
 }
 
-World::World() : impl_(std::make_unique<Impl>()) {}
+World::World() : impl_(std::make_unique<Impl>()) {
+  static std::atomic<std::uint32_t> worldsMade{0};
+  impl_->generation = ++worldsMade;
+}
 World::~World() = default;
 
 BodyId World::addBody(const BodyDesc& desc) {
@@ -87,7 +91,7 @@ BodyId World::addBody(const BodyDesc& desc) {
     return {};
   }
   auto record = std::make_unique<BodyRecord>();
-  record->id = BodyId{impl_->nextBodyId++};
+  record->id = BodyId{impl_->generation, impl_->nextBodyId++};
   record->type = desc.type;
   record->trigger = desc.trigger;
   record->vehicle = desc.vehicle;

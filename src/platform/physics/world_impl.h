@@ -26,6 +26,7 @@ struct World::Impl {
   std::map<BodyId, std::unique_ptr<BodyRecord>> bodies;
   std::vector<BodyRecord*> moving;  // non-static bodies, creation order
   std::uint32_t nextBodyId = 1;
+  std::uint32_t generation = 0;  // unique among the Worlds of this process
 
   std::vector<std::pair<HookId, std::function<void()>>> hooks;
   HookId nextHookId = 1;

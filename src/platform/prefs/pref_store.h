@@ -6,6 +6,10 @@
 // every frame, so a read is one hash lookup and never touches SQLite. Every write updates the copy
 // and commits to the file before returning; there is nothing to flush.
 //
+// A store whose file cannot be written (full disk, read-only folder, another owner) still opens,
+// with every value it can read, and says once in the log that progress cannot be saved. Writes
+// then live in memory and are tried again, all of them, at each later write and retryUnsaved().
+//
 // Reading a key that was never written, or that holds another type, yields the caller's default:
 // getInt on a key holding a string returns `def`, never a conversion.
 //
@@ -17,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,7 +43,9 @@ class PrefStore {
  public:
   // Opens `dataDir`/prefs.sqlite3, creating the folder (and parents) and the file when missing.
   // A file that is not a database or is damaged is moved aside with a warning in the log, and the
-  // store starts empty. Throws PrefsError when the folder or file cannot be used at all.
+  // store starts on a fresh file with every row that could still be read. A folder or a dangling
+  // link in the file's place is moved aside the same way. Never fails: when nothing can be
+  // written, the store holds what it could read and saving() is false.
   static PrefStore open(const std::filesystem::path& dataDir);
 
   PrefStore(PrefStore&&) noexcept;
@@ -74,6 +81,15 @@ class PrefStore {
   bool erase(std::string_view key);
   bool resetAll();
 
+  // False while the file cannot be written (since the store opened, or since a write failed);
+  // saveProblem() then says why. Changes made meanwhile are kept in memory and saved when it
+  // works again.
+  [[nodiscard]] bool saving() const { return problem_.empty(); }
+  [[nodiscard]] const std::string& saveProblem() const { return problem_; }
+  // Writes every change that has not reached the file yet (the disk may have room again). True
+  // when nothing is left unsaved.
+  bool retryUnsaved();
+
  private:
   struct KeyHash {
     using is_transparent = void;
@@ -86,12 +102,17 @@ class PrefStore {
   PrefStore(std::filesystem::path path, std::unique_ptr<detail::PrefsDatabase> database,
             ValueMap values);
   [[nodiscard]] const PrefValue* find(std::string_view key) const;
-  template <typename Write>
-  bool commit(std::string_view what, std::string_view key, Write&& write);
+  bool commit(std::string_view key);
+  bool reopen();
+  void cannotSave(std::string_view why);
 
   std::filesystem::path path_;
   std::unique_ptr<detail::PrefsDatabase> database_;
   ValueMap values_;
+  // Keys whose value in memory the file does not have yet (an erased key: absent from values_).
+  std::set<std::string, std::less<>> unsaved_;
+  bool unsavedReset_ = false;  // the file still holds rows resetAll() removed from memory
+  std::string problem_;        // why the last write failed; empty while saving works
 };
 
 }  // namespace qv::prefs

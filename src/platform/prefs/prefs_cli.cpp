@@ -76,7 +76,8 @@ int set(PrefStore& store, const std::vector<std::string>& args, std::ostream& er
     return kUsage;
   }
   if (!store.set(key, std::move(std::get<PrefValue>(parsed)))) {
-    err << fmt::format("prefs set: could not save '{}' to {}\n", key, store.path().string());
+    err << fmt::format("prefs set: could not save '{}' to {}: {}\n", key, store.path().string(),
+                       store.saveProblem());
     return kStoreFailed;
   }
   return kDone;
@@ -84,7 +85,8 @@ int set(PrefStore& store, const std::vector<std::string>& args, std::ostream& er
 
 int reset(PrefStore& store, std::ostream& err) {
   if (store.resetAll()) return kDone;
-  err << fmt::format("prefs reset: could not clear {}\n", store.path().string());
+  err << fmt::format("prefs reset: could not clear {}: {}\n", store.path().string(),
+                     store.saveProblem());
   return kStoreFailed;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "platform/log/log.h"
 
@@ -20,6 +21,7 @@ constexpr const char* kSchema =
     "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
 
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+constexpr const char* kSelectAllBackwards = "SELECT key, type, value FROM prefs ORDER BY key DESC";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -82,7 +84,70 @@ std::optional<PrefValue> readValue(const Statement& row) {
   return std::nullopt;
 }
 
+// Reads rows until the statement ends (or throws); `seen` skips keys an earlier pass already took.
+void readRows(Statement& select, LoadedRows& rows, std::set<std::string>* seen = nullptr) {
+  try {
+    while (select.step()) {
+      // Storage class first: reading a column as text converts it in place.
+      const bool textKey = select.columnType(0) == SQLITE_TEXT;
+      std::string key = select.columnText(0);
+      if (seen != nullptr && !seen->insert(key).second) continue;
+      if (!textKey) {
+        rows.unreadableKeys.push_back(std::move(key));
+      } else if (auto value = readValue(select)) {
+        rows.values.emplace_back(std::move(key), std::move(*value));
+      } else {
+        rows.unreadableKeys.push_back(std::move(key));
+      }
+    }
+  } catch (...) {
+    select.reset();
+    throw;
+  }
+  select.reset();
+}
+
 }  // namespace
+
+namespace {
+
+LoadedRows readRowsOf(Connection connection) {
+  sqlite3_busy_timeout(connection.get(), 2000);
+  Statement select = prepareOurs(connection, kSelectAll);
+  LoadedRows rows;
+  readRows(select, rows);
+  return rows;
+}
+
+}  // namespace
+
+LoadedRows readRowsReadOnly(const std::filesystem::path& file) {
+  try {
+    return readRowsOf(Connection::openReadOnly(file));
+  } catch (const SqlError& error) {
+    if (error.damagedFile() || !std::filesystem::exists(file)) throw;
+    return readRowsOf(Connection::openImmutable(file));
+  }
+}
+
+LoadedRows salvageRows(const std::filesystem::path& file) {
+  LoadedRows rows;
+  std::set<std::string> seen;
+  try {
+    Connection connection = Connection::openReadOnly(file);
+    for (const char* sql : {kSelectAll, kSelectAllBackwards}) {
+      try {
+        Statement select = connection.prepare(sql);
+        readRows(select, rows, &seen);
+      } catch (const SqlError&) {
+        // This pass reached a bad page; the other one comes from the other end.
+      }
+    }
+  } catch (const SqlError&) {
+    // Not even the first page reads: nothing to keep.
+  }
+  return rows;
+}
 
 PrefsDatabase::PrefsDatabase(Connection connection)
     : connection_(std::move(connection)),
@@ -90,6 +155,24 @@ PrefsDatabase::PrefsDatabase(Connection connection)
       upsert_(prepareOurs(connection_, kUpsert)),
       deleteOne_(prepareOurs(connection_, kDeleteOne)),
       deleteAll_(prepareOurs(connection_, kDeleteAll)) {}
+
+namespace {
+
+std::int64_t pragmaNumber(Connection& connection, const char* sql) {
+  Statement query = connection.prepare(sql);
+  const std::int64_t value = query.step() ? query.columnInt64(0) : 0;
+  query.reset();
+  return value;
+}
+
+// A random id for a new store's header, never 0 (the id of stores made before ids existed).
+std::uint32_t newStoreId() {
+  std::uint32_t id = 0;
+  while (id == 0) sqlite3_randomness(sizeof id, &id);
+  return id;
+}
+
+}  // namespace
 
 PrefsDatabase PrefsDatabase::open(const std::filesystem::path& file) {
   Connection connection = Connection::open(file);
@@ -101,29 +184,18 @@ PrefsDatabase PrefsDatabase::open(const std::filesystem::path& file) {
   connection.exec(kSchema);  // no write when the table exists
   PrefsDatabase database(std::move(connection));
   useWriteAheadLog(database.connection_);
+  if (pragmaNumber(database.connection_, "PRAGMA application_id") == 0) {
+    database.connection_.exec(
+        fmt::format("PRAGMA application_id={}", static_cast<std::int32_t>(newStoreId())).c_str());
+  }
+  database.commits_ =
+      static_cast<std::int32_t>(pragmaNumber(database.connection_, "PRAGMA user_version"));
   return database;
 }
 
 LoadedRows PrefsDatabase::loadAll() {
   LoadedRows rows;
-  try {
-    while (selectAll_.step()) {
-      // Storage class first: reading a column as text converts it in place.
-      const bool textKey = selectAll_.columnType(0) == SQLITE_TEXT;
-      std::string key = selectAll_.columnText(0);
-      if (!textKey) {
-        rows.unreadableKeys.push_back(std::move(key));
-      } else if (auto value = readValue(selectAll_)) {
-        rows.values.emplace_back(std::move(key), std::move(*value));
-      } else {
-        rows.unreadableKeys.push_back(std::move(key));
-      }
-    }
-  } catch (...) {
-    selectAll_.reset();
-    throw;
-  }
-  selectAll_.reset();
+  readRows(selectAll_, rows);
   return rows;
 }
 
@@ -136,8 +208,26 @@ void PrefsDatabase::requireFileInPlace() {
   }
 }
 
-void PrefsDatabase::put(std::string_view key, const PrefValue& value) {
+template <typename Change>
+void PrefsDatabase::commitStamped(Change&& change) {
   requireFileInPlace();
+  connection_.exec("BEGIN IMMEDIATE");
+  try {
+    change();
+    commits_ = commits_ == std::numeric_limits<std::int32_t>::max() ? 1 : commits_ + 1;
+    connection_.exec(fmt::format("PRAGMA user_version={}", commits_).c_str());
+    connection_.exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void PrefsDatabase::put(std::string_view key, const PrefValue& value) {
+  commitStamped([&] { putUnstamped(key, value); });
+}
+
+void PrefsDatabase::putUnstamped(std::string_view key, const PrefValue& value) {
   upsert_.bindText(1, key);
   upsert_.bindText(2, typeName(typeOf(value)));
   switch (typeOf(value)) {
@@ -155,14 +245,14 @@ void PrefsDatabase::put(std::string_view key, const PrefValue& value) {
 }
 
 void PrefsDatabase::remove(std::string_view key) {
-  requireFileInPlace();
-  deleteOne_.bindText(1, key);
-  deleteOne_.run();
+  commitStamped([&] {
+    deleteOne_.bindText(1, key);
+    deleteOne_.run();
+  });
 }
 
 void PrefsDatabase::removeAll() {
-  requireFileInPlace();
-  deleteAll_.run();
+  commitStamped([&] { deleteAll_.run(); });
 }
 
 }  // namespace qv::prefs::detail

@@ -2,6 +2,7 @@
 // The file behind the store: one SQLite table with a row per key. Every call is its own
 // transaction (autocommit), so a call that returned has committed.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,6 +19,14 @@ struct LoadedRows {
   // Keys of rows this game cannot read (unknown type, value of the wrong kind); left in the file.
   std::vector<std::string> unreadableKeys;
 };
+
+// Every row of an existing file opened for reading only, when it cannot be opened for writing.
+// Throws SqlError.
+LoadedRows readRowsReadOnly(const std::filesystem::path& file);
+
+// As many rows of a damaged file as can still be read, never throwing: the table is read from
+// both ends, so one bad page costs only the rows on it. A file that is not a database gives none.
+LoadedRows salvageRows(const std::filesystem::path& file);
 
 class PrefsDatabase {
  public:
@@ -37,12 +46,17 @@ class PrefsDatabase {
   explicit PrefsDatabase(Connection connection);
   // SQLite keeps writing into a deleted file without complaint; refuse instead of losing data.
   void requireFileInPlace();
+  // Runs `change` in one transaction that also rewrites the header page (see wal_owner.h).
+  template <typename Change>
+  void commitStamped(Change&& change);
+  void putUnstamped(std::string_view key, const PrefValue& value);
 
   Connection connection_;
   Statement selectAll_;
   Statement upsert_;
   Statement deleteOne_;
   Statement deleteAll_;
+  std::int32_t commits_ = 0;  // user_version: counts commits, so each one rewrites the header
 };
 
 }  // namespace qv::prefs::detail

@@ -21,15 +21,35 @@ bool SqlError::damagedFile() const {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-Connection Connection::open(const std::filesystem::path& file) {
+Connection Connection::openWith(const std::filesystem::path& file, int flags) {
   sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
-  const int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+  const int code = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
   Connection connection(raw);
   if (code != SQLITE_OK) {
     throw SqlError(code, fmt::format("cannot open {}: {}", file.string(), describe(raw, code)));
   }
   return connection;
+}
+
+Connection Connection::open(const std::filesystem::path& file) {
+  return openWith(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+Connection Connection::openReadOnly(const std::filesystem::path& file) {
+  return openWith(file, SQLITE_OPEN_READONLY);
+}
+
+Connection Connection::openImmutable(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  return openWith(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
 void Connection::exec(const char* sql) {

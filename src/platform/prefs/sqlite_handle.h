@@ -38,6 +38,13 @@ class Connection {
  public:
   // Opens (creating it if missing) the database file for reading and writing.
   static Connection open(const std::filesystem::path& file);
+  // Opens an existing file for reading only: the fallback when it cannot be written (full disk,
+  // read-only folder, another owner) and the way damaged files are salvaged.
+  static Connection openReadOnly(const std::filesystem::path& file);
+  // Reads the file as it lies, without locks, the -shm index or the -wal: the last way in when
+  // even a read-only open fails (a full disk leaves no room for the -shm file). Commits still
+  // waiting in the -wal are not seen.
+  static Connection openImmutable(const std::filesystem::path& file);
 
   // Runs SQL that has no parameters (pragmas, schema) and discards any rows.
   void exec(const char* sql);
@@ -46,6 +53,7 @@ class Connection {
 
  private:
   explicit Connection(sqlite3* db) : db_(db) {}
+  static Connection openWith(const std::filesystem::path& file, int flags);
   std::unique_ptr<sqlite3, ConnectionCloser> db_;
 };
 

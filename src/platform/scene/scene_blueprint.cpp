@@ -5,8 +5,10 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/scene/field_codec.h"
+#include "platform/scene/nested_json.h"
 
 namespace qv::scene {
 namespace {
@@ -15,22 +17,31 @@ using Json = nlohmann::json;
 using DocPtr = std::shared_ptr<const Json>;
 
 constexpr int kMaxPrefabDepth = 16;
+// Nodes below nodes, prefabs expanded. The deepest scene reaches 8; building and destroying a
+// node tree recurses once per level.
+constexpr int kMaxNodeDepth = 100;
+// A mission has about 4,000 nodes. Prefabs that include prefabs multiply: ten small files can
+// ask for a hundred million nodes, so reading stops at these counts with an error.
+constexpr std::size_t kMaxNodes = 100'000;
+constexpr std::size_t kMaxComponentLayers = 1'000'000;
+// Values shown in a message are cut to this many characters.
+constexpr std::size_t kMaxShownValue = 60;
 
 // Reading state shared by the scene file and every prefab it includes.
 class BlueprintReader {
-public:
+ public:
   BlueprintReader(std::filesystem::path assetRoot, SceneBlueprint& out)
       : assetRoot_(std::move(assetRoot)), out_(out) {}
 
   void readScene(const std::string& file, const DocPtr& doc);
 
   DocPtr parseText(const std::string& file, const std::string& text) {
-    try {
-      return std::make_shared<const Json>(Json::parse(text, nullptr, true, true));
-    } catch (const Json::exception& e) {
-      error({file, ""}, fmt::format("not valid JSON: {}", e.what()));
+    NestedJsonResult parsed = parseNestedJson(text);
+    if (parsed.error) {
+      error({file, parsed.error->pointer}, parsed.error->what);
       return nullptr;
     }
+    return std::make_shared<const Json>(std::move(parsed.value));
   }
 
   DocPtr loadFile(const std::string& file, const Origin& from) {
@@ -44,20 +55,25 @@ public:
     return parseText(file, text.str());
   }
 
-private:
+ private:
   void error(const Origin& at, std::string_view what) {
-    out_.errors.push_back(fmt::format("{}: {}: {}", at.file, at.pointer.empty() ? "/" : at.pointer,
-                                      what));
+    out_.errors.push_back(
+        fmt::format("{}: {}: {}", at.file, at.pointer.empty() ? "/" : at.pointer, what));
   }
 
   bool readNode(const DocPtr& doc, const Json& j, const Origin& at, NodeBlueprint& node,
-                bool isPrefabRoot);
+                bool isPrefabRoot, int depth);
+  bool withinLimits(const Origin& at, int depth);
+  bool stopReading(const Origin& at);
   bool readNodeKey(const DocPtr& doc, const std::string& key, const Json& value, const Origin& at,
-                   NodeBlueprint& node);
+                   NodeBlueprint& node, int depth);
   void readComponents(const DocPtr& doc, const Json& list, const Origin& at, NodeBlueprint& node);
-  void readChildren(const DocPtr& doc, const Json& list, const Origin& at, NodeBlueprint& node);
+  bool readComponent(const DocPtr& doc, const Json& c, const Origin& at, NodeBlueprint& node,
+                     std::unordered_map<std::string, std::size_t>& overridable);
+  void readChildren(const DocPtr& doc, const Json& list, const Origin& at, NodeBlueprint& node,
+                    int depth);
   void readOverrides(const DocPtr& doc, const Json& map, const Origin& at, NodeBlueprint& node);
-  bool includePrefab(const Json& value, const Origin& at, NodeBlueprint& node);
+  bool includePrefab(const Json& value, const Origin& at, NodeBlueprint& node, int depth);
   bool readVec3(const Json& j, const Origin& at, glm::vec3& out);
   bool safeAssetPath(const std::string& path) const;
 
@@ -65,7 +81,16 @@ private:
   SceneBlueprint& out_;
   std::vector<std::string> prefabStack_;
   std::map<std::string, DocPtr> prefabCache_;
+  std::size_t nodesStarted_ = 0;
+  std::size_t componentLayers_ = 0;
+  bool overLimit_ = false;  // a count limit was hit: stop reading, say so once
 };
+
+std::string shortDump(const Json& j) {
+  std::string text = j.dump();
+  if (text.size() > kMaxShownValue) text = text.substr(0, kMaxShownValue) + "...";
+  return text;
+}
 
 Origin child(const Origin& at, std::string_view token) {
   return {at.file, at.pointer + "/" + escapePointerToken(token)};
@@ -91,14 +116,34 @@ void BlueprintReader::readScene(const std::string& file, const DocPtr& doc) {
   }
   for (std::size_t i = 0; i < it->size(); ++i) {
     NodeBlueprint node;
-    if (readNode(doc, (*it)[i], child(child(top, "nodes"), i), node, false)) {
+    if (readNode(doc, (*it)[i], child(child(top, "nodes"), i), node, false, 1)) {
       out_.roots.push_back(std::move(node));
     }
   }
 }
 
+bool BlueprintReader::withinLimits(const Origin& at, int depth) {
+  if (overLimit_) return false;
+  if (depth > kMaxNodeDepth) {
+    error(at, fmt::format("nodes nested deeper than {} levels (prefabs included)", kMaxNodeDepth));
+    return false;
+  }
+  if (nodesStarted_ >= kMaxNodes) return stopReading(at);
+  return true;
+}
+
+bool BlueprintReader::stopReading(const Origin& at) {
+  overLimit_ = true;
+  error(at, fmt::format("the scene grows past {} nodes or {} components (prefabs included); "
+                        "reading stopped here",
+                        kMaxNodes, kMaxComponentLayers));
+  return false;
+}
+
 bool BlueprintReader::readNode(const DocPtr& doc, const Json& j, const Origin& at,
-                               NodeBlueprint& node, bool isPrefabRoot) {
+                               NodeBlueprint& node, bool isPrefabRoot, int depth) {
+  if (!isPrefabRoot && !withinLimits(at, depth)) return false;
+  if (!isPrefabRoot) ++nodesStarted_;  // counted on the way in: parents are still being read
   node.origin = at;
   if (!j.is_object()) {
     error(at, "expected a node object, got " + jsonTypeName(j));
@@ -110,7 +155,7 @@ bool BlueprintReader::readNode(const DocPtr& doc, const Json& j, const Origin& a
       error(child(at, "prefab"), "a prefab's root cannot itself be a prefab instance");
       return false;
     }
-    if (!includePrefab(*p, child(at, "prefab"), node)) return false;
+    if (!includePrefab(*p, child(at, "prefab"), node, depth)) return false;
     node.origin = at;
   } else if (!j.contains("name")) {
     error(at, "a node needs a \"name\"");
@@ -119,14 +164,14 @@ bool BlueprintReader::readNode(const DocPtr& doc, const Json& j, const Origin& a
   bool ok = true;
   for (const auto& [key, value] : j.items()) {
     if (key == "prefab") continue;
-    ok = readNodeKey(doc, key, value, child(at, key), node) && ok;
+    ok = readNodeKey(doc, key, value, child(at, key), node, depth) && ok;
   }
   ++out_.nodeCount;
   return ok;
 }
 
 bool BlueprintReader::readNodeKey(const DocPtr& doc, const std::string& key, const Json& value,
-                                  const Origin& at, NodeBlueprint& node) {
+                                  const Origin& at, NodeBlueprint& node, int depth) {
   auto expect = [&](bool good, std::string_view what) {
     if (!good) error(at, fmt::format("expected {}, got {}", what, jsonTypeName(value)));
     return good;
@@ -165,7 +210,7 @@ bool BlueprintReader::readNodeKey(const DocPtr& doc, const std::string& key, con
   } else if (key == "components") {
     readComponents(doc, value, at, node);
   } else if (key == "children") {
-    readChildren(doc, value, at, node);
+    readChildren(doc, value, at, node, depth);
   } else if (key == "overrides") {
     readOverrides(doc, value, at, node);
   } else if (key != "comment") {
@@ -181,45 +226,61 @@ void BlueprintReader::readComponents(const DocPtr& doc, const Json& list, const 
     error(at, "expected an array of components, got " + jsonTypeName(list));
     return;
   }
+  // An instance's component of a type the prefab already has overrides its fields. Only
+  // components from other files (the prefab's) can be overridden, so they are indexed once here
+  // and a node with many components reads in linear time. The last one of a type wins.
+  std::unordered_map<std::string, std::size_t> overridable;
+  for (std::size_t i = 0; i < node.components.size(); ++i) {
+    if (node.components[i].layers.front().origin.file != at.file) {
+      overridable[node.components[i].type] = i;
+    }
+  }
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const Json& c = list[i];
-    const Origin cat = child(at, i);
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-      error(cat, "a component is an object with a \"type\" string");
-      continue;
-    }
-    const std::string type = c["type"].get<std::string>();
-    bool enabled = true;
-    if (const auto e = c.find("enabled"); e != c.end()) {
-      if (!e->is_boolean()) {
-        error(child(cat, "enabled"), "expected a bool, got " + jsonTypeName(*e));
-        continue;
-      }
-      enabled = e->get<bool>();
-    }
-    // An instance's component of a type the prefab already has overrides its fields.
-    ComponentBlueprint* target = nullptr;
-    for (auto& existing : node.components) {
-      if (existing.type == type && existing.layers.front().origin.file != at.file) target = &existing;
-    }
-    if (!target) {
-      node.components.push_back({type, enabled, {}});
-      target = &node.components.back();
-    }
-    target->enabled = enabled;
-    target->layers.push_back({cat, doc, &c});
+    if (!readComponent(doc, list[i], child(at, i), node, overridable)) return;
   }
 }
 
+bool BlueprintReader::readComponent(const DocPtr& doc, const Json& c, const Origin& at,
+                                    NodeBlueprint& node,
+                                    std::unordered_map<std::string, std::size_t>& overridable) {
+  if (overLimit_) return false;
+  if (componentLayers_ >= kMaxComponentLayers) return stopReading(at);
+  ++componentLayers_;
+  const auto typeField = c.is_object() ? c.find("type") : c.end();
+  if (!c.is_object() || typeField == c.end() || !typeField->is_string()) {
+    error(at, "a component is an object with a \"type\" string");
+    return true;
+  }
+  const std::string& type = typeField->get_ref<const std::string&>();
+  bool enabled = true;
+  if (const auto e = c.find("enabled"); e != c.end()) {
+    if (!e->is_boolean()) {
+      error(child(at, "enabled"), "expected a bool, got " + jsonTypeName(*e));
+      return true;
+    }
+    enabled = e->get<bool>();
+  }
+  ComponentBlueprint* target = nullptr;
+  if (const auto found = overridable.find(type); found != overridable.end()) {
+    target = &node.components[found->second];
+  } else {
+    node.components.push_back({type, enabled, {}});
+    target = &node.components.back();
+  }
+  target->enabled = enabled;
+  target->layers.push_back({at, doc, &c});
+  return true;
+}
+
 void BlueprintReader::readChildren(const DocPtr& doc, const Json& list, const Origin& at,
-                                   NodeBlueprint& node) {
+                                   NodeBlueprint& node, int depth) {
   if (!list.is_array()) {
     error(at, "expected an array of nodes, got " + jsonTypeName(list));
     return;
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
     NodeBlueprint childNode;
-    if (readNode(doc, list[i], child(at, i), childNode, false)) {
+    if (readNode(doc, list[i], child(at, i), childNode, false, depth + 1)) {
       node.children.push_back(std::move(childNode));
     }
   }
@@ -263,7 +324,8 @@ bool BlueprintReader::safeAssetPath(const std::string& path) const {
   return true;
 }
 
-bool BlueprintReader::includePrefab(const Json& value, const Origin& at, NodeBlueprint& node) {
+bool BlueprintReader::includePrefab(const Json& value, const Origin& at, NodeBlueprint& node,
+                                    int depth) {
   if (!value.is_string()) {
     error(at, "expected a prefab path, got " + jsonTypeName(value));
     return false;
@@ -292,7 +354,7 @@ bool BlueprintReader::includePrefab(const Json& value, const Origin& at, NodeBlu
     return false;
   }
   prefabStack_.push_back(file);
-  const bool ok = readNode(doc, (*doc)["root"], child(top, "root"), node, true);
+  const bool ok = readNode(doc, (*doc)["root"], child(top, "root"), node, true, depth);
   prefabStack_.pop_back();
   --out_.nodeCount;  // the instance counts the node once
   return ok;
@@ -301,7 +363,7 @@ bool BlueprintReader::includePrefab(const Json& value, const Origin& at, NodeBlu
 bool BlueprintReader::readVec3(const Json& j, const Origin& at, glm::vec3& out) {
   if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
       !j[2].is_number()) {
-    error(at, "expected an array of 3 numbers, got " + j.dump());
+    error(at, "expected an array of 3 numbers, got " + shortDump(j));
     return false;
   }
   out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#if defined(__GLIBC__)  // defined by the standard headers above
+#include <malloc.h>
+#endif
+
 #include "platform/log/log.h"
 #include "platform/scene/scene_instantiate.h"
 #include "platform/scene/world.h"
@@ -122,6 +126,21 @@ void SceneManager::finishPendingLoad() {
   job->done_ = true;
 }
 
+namespace {
+
+// A scene load frees a whole scene and allocates the next one: thousands of nodes, components,
+// meshes, textures. glibc keeps the freed pages for later; handing them back after each load
+// keeps 15 to 30 MB less resident over a long run of menu and mission round trips (measured
+// with the renderer on). It does not stop the slower creep of about 20 KB a round trip that
+// remains with the renderer on; the malloc heap itself stays flat, so that creep is elsewhere.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 bool SceneManager::swapTo(const SceneBlueprint& blueprint, std::vector<std::string>* errors) {
   InstantiatedScene scene = instantiateScene(blueprint, world_.registry(), catalog_, &world_);
   if (!scene.ok()) {
@@ -136,6 +155,7 @@ bool SceneManager::swapTo(const SceneBlueprint& blueprint, std::vector<std::stri
   auto hooks = loadedHooks_;
   for (auto& [id, hook] : hooks) hook(activeName_);
   log::infof("scene {} loaded ({} nodes)", activeName_, blueprint.nodeCount);
+  returnFreedMemory();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 TEST(Log, CaptureSinkSeesLinesOnlyWhileAttached) {
   qv::log::info("before");
@@ -21,6 +22,19 @@ TEST(Log, CaptureSinkSeesLinesOnlyWhileAttached) {
   }
   EXPECT_EQ(seen, 2u);
   qv::log::info("after the sink is gone");  // must not touch the destroyed sink
+}
+
+TEST(Log, ABoundedCaptureKeepsTheNewestLinesAndCountsEveryOne) {
+  qv::log::CaptureSink sink(3);
+  for (int i = 0; i < 5; ++i) qv::log::infof("line {}", i);
+  EXPECT_EQ(sink.lines(), (std::vector<std::string>{"line 2", "line 3", "line 4"}));
+  EXPECT_EQ(sink.size(), 5u) << "indices count the dropped lines too";
+  EXPECT_FALSE(sink.contains("line 1"));
+  EXPECT_TRUE(sink.contains("line 3", 3));
+  EXPECT_FALSE(sink.contains("line 3", 4)) << "a mark taken earlier still means the same place";
+  EXPECT_EQ(sink.count("line"), 3u);
+  sink.clear();
+  EXPECT_EQ(sink.size(), 0u);
 }
 
 TEST(Log, FileReceivesEveryLevel) {

@@ -385,6 +385,26 @@ TEST(World, StaticCollidersListWorldShapesWithoutTriggersOrMovingBodies) {
   EXPECT_NEAR(colliders[1].aabbMax.y, 2.0f, 1e-3f);
 }
 
+TEST(World, AnIdFromAnotherWorldNamesNoBodyThere) {
+  // A scene load replaces the World; an id kept from before must not name the new first body.
+  BodyId kept;
+  {
+    World before;
+    kept = before.addBody(boxBody(BodyType::dynamic, {1, 2, 3}, {1, 1, 1}, 1.0f, "old"));
+    ASSERT_TRUE(before.contains(kept));
+  }
+  World after;
+  const BodyId fresh = after.addBody(boxBody(BodyType::dynamic, {0, 5, 0}, {1, 1, 1}, 1.0f, "new"));
+  EXPECT_EQ(fresh.value, kept.value) << "both worlds count from the same start";
+  EXPECT_NE(fresh, kept);
+  EXPECT_FALSE(after.contains(kept));
+  EXPECT_EQ(after.tag(kept), "");
+  log::CaptureSink sink;
+  after.setPose(kept, Pose{});
+  EXPECT_TRUE(sink.contains("unknown body"));
+  EXPECT_EQ(after.pose(fresh).position, glm::vec3(0, 5, 0)) << "the new body was not moved";
+}
+
 TEST(World, UnknownIdsAreHarmless) {
   World world;
   const BodyId id = world.addBody(boxBody(BodyType::dynamic, {1, 2, 3}, {1, 1, 1}, 1.0f, "crate"));

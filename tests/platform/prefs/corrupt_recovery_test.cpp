@@ -71,38 +71,46 @@ void overwrite(const std::filesystem::path& file, std::uintmax_t offset, std::st
   writeBytes(file, content);
 }
 
+constexpr int kSomeKept = -1;  // more than none, fewer than were saved
+
 struct DamageCase {
   const char* name;
   void (*damage)(const TempDir& dir);
+  int kept;  // how many saved keys the fresh file starts with
 };
 
 const DamageCase kDamageCases[] = {
-    {"short garbage header", [](const TempDir& d) { writeBytes(prefsFile(d), "not a database"); }},
-    {"long garbage", [](const TempDir& d) { writeBytes(prefsFile(d), noise(8192)); }},
+    {"short garbage header", [](const TempDir& d) { writeBytes(prefsFile(d), "not a database"); },
+     0},
+    {"long garbage", [](const TempDir& d) { writeBytes(prefsFile(d), noise(8192)); }, 0},
     {"header cut short",
      [](const TempDir& d) {
        writeValidFile(d);
        std::filesystem::resize_file(prefsFile(d), 50);
-     }},
+     },
+     0},
     {"truncated mid page",
      [](const TempDir& d) {
        writeValidFile(d);
        std::filesystem::resize_file(prefsFile(d),
                                     std::filesystem::file_size(prefsFile(d)) / 2 + 100);
-     }},
+     },
+     0},
     {"truncated at a page boundary",
      [](const TempDir& d) {
        writeValidFile(d);
        ASSERT_GT(std::filesystem::file_size(prefsFile(d)), 3 * kPageSize);
        std::filesystem::resize_file(prefsFile(d), 2 * kPageSize);
-     }},
+     },
+     0},
     {"damaged table page",
      [](const TempDir& d) {
        writeValidFile(d);
        std::string scribble;
        for (int i = 0; i < 16; ++i) scribble += "\xde\xad\xbe\xef";
        overwrite(prefsFile(d), kPageSize, scribble);
-     }},
+     },
+     0},
     {"damaged free-page list (a plain read misses it; a later write would hit it)",
      [](const TempDir& d) {
        writeValidFile(d);
@@ -111,23 +119,43 @@ const DamageCase kDamageCases[] = {
          for (int i = 0; i < kSavedKeys - 10; ++i) store.erase(fmt::format("LevelsComplete{}", i));
        }
        overwrite(prefsFile(d), kFreelistTrunkOffset, "\x7f\xff\xff\xff");
-     }},
+     },
+     10},
     {"prefs table of another layout",
      [](const TempDir& d) {
        runSql(prefsFile(d), "CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2)");
-     }},
+     },
+     0},
+    {"damaged first leaf page (the rows after it still read)",
+     [](const TempDir& d) {
+       writeValidFile(d);
+       std::string scribble;
+       for (int i = 0; i < 16; ++i) scribble += "\xde\xad\xbe\xef";
+       overwrite(prefsFile(d), 2 * kPageSize, scribble);
+     },
+     kSomeKept},
 };
 
-TEST(PrefsRecovery, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
+TEST(PrefsRecovery, DamagedFileIsMovedAsideAndItsReadableRowsMoveToAFreshFile) {
   for (const DamageCase& c : kDamageCases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     c.damage(dir);
     const std::string damagedBytes = readBytes(prefsFile(dir));
     log::CaptureSink sink;
+    std::size_t kept = 0;
     {
       PrefStore store = PrefStore::open(dir.path());
-      EXPECT_EQ(store.size(), 0u);
+      if (c.kept == kSomeKept) {
+        EXPECT_GT(store.size(), 0u);
+        EXPECT_LT(store.size(), static_cast<std::size_t>(kSavedKeys));
+      } else {
+        EXPECT_EQ(store.size(), static_cast<std::size_t>(c.kept));
+      }
+      for (const PrefEntry& entry : store.entries()) {
+        EXPECT_EQ("LevelsComplete" + entry.text, entry.key) << "a kept row has its own value";
+      }
+      kept = store.size();
       EXPECT_TRUE(store.setInt("MyGold", 99));
     }
     const auto aside = asideFiles(dir);
@@ -138,7 +166,9 @@ TEST(PrefsRecovery, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
     EXPECT_TRUE(sink.contains(aside[0].string()));
 
     sink.clear();
-    EXPECT_EQ(PrefStore::open(dir.path()).getInt("MyGold"), 99);
+    const PrefStore reopened = PrefStore::open(dir.path());
+    EXPECT_EQ(reopened.getInt("MyGold"), 99);
+    EXPECT_EQ(reopened.size(), kept + 1) << "the kept rows were saved into the fresh file";
     EXPECT_EQ(sink.size(), 0u) << "the fresh file must not look damaged";
   }
 }
@@ -154,6 +184,44 @@ TEST(PrefsRecovery, RepeatedDamageKeepsEveryAsideFile) {
   std::vector<std::string> contents = {readBytes(aside[0]), readBytes(aside[1])};
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents, (std::vector<std::string>{"garbage round 0", "garbage round 1"}));
+}
+
+TEST(PrefsRecovery, ALogLeftByAnotherStoreIsNotReplayedIntoThisOne) {
+  TempDir other;
+  std::string foreignWal;
+  {
+    PrefStore theirs = PrefStore::open(other.path());
+    for (int i = 0; i < 20; ++i) theirs.setInt(fmt::format("Theirs{}", i), i);
+    // Taken while their store is open, as a crash would leave it.
+    foreignWal = readBytes(prefsFile(other).string() + "-wal");
+  }
+  ASSERT_FALSE(foreignWal.empty());
+  TempDir dir;
+  writeValidFile(dir);  // closed cleanly: no log of its own
+  writeBytes(prefsFile(dir).string() + "-wal", foreignWal);
+  log::CaptureSink sink;
+  {
+    PrefStore store = PrefStore::open(dir.path());
+    EXPECT_EQ(store.size(), static_cast<std::size_t>(kSavedKeys));
+    EXPECT_FALSE(store.has("Theirs0"));
+    EXPECT_EQ(store.getInt("LevelsComplete299"), 299);
+    EXPECT_TRUE(store.setInt("MyGold", 5));
+  }
+  EXPECT_TRUE(sink.contains("written by another store"));
+  EXPECT_TRUE(asideFiles(dir).empty()) << "the store itself stays in place";
+
+  // The store's own log, as a crash leaves it, is replayed.
+  TempDir crashed;
+  {
+    PrefStore store = PrefStore::open(dir.path());
+    EXPECT_TRUE(store.setInt("MyGold", 6));
+    for (const char* suffix : {"", "-wal"}) {
+      writeBytes(prefsFile(crashed).string() + suffix, readBytes(prefsFile(dir).string() + suffix));
+    }
+  }
+  sink.clear();
+  EXPECT_EQ(PrefStore::open(crashed.path()).getInt("MyGold"), 6);
+  EXPECT_FALSE(sink.contains("another store")) << "its own log is never taken for a foreign one";
 }
 
 struct HarmlessCase {

@@ -261,39 +261,58 @@ TEST(PrefStoreOpen, CreatesMissingParentFolders) {
   EXPECT_TRUE(std::filesystem::is_regular_file(store.path()));
 }
 
-TEST(PrefStoreOpen, UnusableLocationsThrowWithoutMovingAnything) {
+bool hasAsideFile(const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("prefs.sqlite3.corrupt-")) return true;
+  }
+  return false;
+}
+
+TEST(PrefStoreOpen, APathThatCannotBeAStoreIsSetAsideAndAFreshFileStarts) {
   struct Case {
     const char* name;
-    const char* obstacle;  // relative to the data folder's parent
-    bool obstacleIsFolder;
+    void (*obstruct)(const std::filesystem::path& file);
   };
   const Case cases[] = {
-      {"data folder is a file", "data", false},
-      {"prefs file is a folder", "data/prefs.sqlite3", true},
+      {"a folder", [](const auto& f) { std::filesystem::create_directories(f / "inside"); }},
+      {"a dangling link",
+       [](const auto& f) { std::filesystem::create_symlink(f.string() + ".gone", f); }},
+      {"a link to a folder",
+       [](const auto& f) {
+         std::filesystem::create_directory(f.string() + ".dir");
+         std::filesystem::create_directory_symlink(f.string() + ".dir", f);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const auto dataDir = dir.path() / "data";
-    const auto obstacle = dir.path() / c.obstacle;
-    if (c.obstacleIsFolder) {
-      std::filesystem::create_directories(obstacle);
-    } else {
-      testing::writeBytes(obstacle, "x");
+    c.obstruct(dir.path() / "prefs.sqlite3");
+    log::CaptureSink sink;
+    {
+      PrefStore store = PrefStore::open(dir.path());
+      EXPECT_TRUE(store.saving()) << store.saveProblem();
+      EXPECT_TRUE(store.setInt("MyGold", 5));
     }
-    try {
-      (void)PrefStore::open(dataDir);
-      ADD_FAILURE() << "open did not throw";
-    } catch (const PrefsError& error) {
-      EXPECT_NE(std::string(error.what()).find(dataDir.string()), std::string::npos)
-          << error.what();
-    }
-    EXPECT_EQ(std::filesystem::is_directory(obstacle), c.obstacleIsFolder);
-    EXPECT_TRUE(std::filesystem::exists(obstacle));
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
-      EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos) << entry.path();
-    }
+    EXPECT_TRUE(sink.contains("is not a file"));
+    EXPECT_TRUE(hasAsideFile(dir.path()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(dir.path() / "prefs.sqlite3")));
+    EXPECT_EQ(PrefStore::open(dir.path()).getInt("MyGold"), 5);
   }
+}
+
+TEST(PrefStoreOpen, ADataFolderThatIsAFileOpensAStoreThatCannotSave) {
+  TempDir dir;
+  const auto dataDir = dir.path() / "data";
+  testing::writeBytes(dataDir, "x");
+  log::CaptureSink sink;
+  PrefStore store = PrefStore::open(dataDir);
+  EXPECT_FALSE(store.saving());
+  EXPECT_NE(store.saveProblem().find(dataDir.string()), std::string::npos) << store.saveProblem();
+  EXPECT_FALSE(store.setInt("MyGold", 3));
+  EXPECT_EQ(store.getInt("MyGold"), 3) << "the value lasts for this run";
+  EXPECT_EQ(sink.count("progress cannot be saved"), 1u) << "said once, not at every write";
+  EXPECT_EQ(testing::readBytes(dataDir), "x") << "nothing moved";
 }
 
 TEST(PrefStoreWrites, DeletedFileMakesSettersFailButMemoryKeepsValues) {
@@ -309,7 +328,8 @@ TEST(PrefStoreWrites, DeletedFileMakesSettersFailButMemoryKeepsValues) {
   EXPECT_FALSE(store.erase("MyGold"));
   EXPECT_FALSE(store.has("MyGold"));
   EXPECT_EQ(store.getString("Car"), "Tarvex GT");
-  EXPECT_TRUE(sink.contains("could not save 'Car'"));
+  EXPECT_FALSE(store.saving());
+  EXPECT_EQ(sink.count("progress cannot be saved"), 1u);
   EXPECT_TRUE(sink.contains("deleted or replaced"));
 }
 
@@ -329,7 +349,7 @@ TEST(PrefStoreWrites, FullDiskMakesTheSetterFailAndTheFileKeepsTheOldValue) {
     const std::string big(1 << 20, 'x');
     const bool failed = !store.setString("MyGold", big);
     const bool kept = store.getString("MyGold") == big;
-    const bool logged = sink.contains("could not save 'MyGold'");
+    const bool logged = sink.contains("progress cannot be saved");
     _exit((failed ? 0 : 1) | (kept ? 0 : 2) | (logged ? 0 : 4));
   }
   int status = 0;

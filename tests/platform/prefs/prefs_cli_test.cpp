@@ -86,8 +86,10 @@ TEST(PrefsCommand, UnusableDataFolderIsReportedNotThrown) {
   testing::writeBytes(dir.path() / "file", "x");
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(runPrefsCommand({"list"}, dir.path() / "file", out, err), 3);
-  EXPECT_NE(err.str().find("cannot create data directory"), std::string::npos) << err.str();
+  EXPECT_EQ(runPrefsCommand({"list"}, dir.path() / "file", out, err), 0) << "nothing to list";
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(runPrefsCommand({"set", "MyGold", "int", "5"}, dir.path() / "file", out, err), 3);
+  EXPECT_NE(err.str().find("cannot create the data folder"), std::string::npos) << err.str();
 }
 
 TEST(PrefsListLine, EscapesWhatWouldBreakTheLineFormat) {
