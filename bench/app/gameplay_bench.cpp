@@ -2,6 +2,8 @@
 // set up and the player's car placed (as `quorvale --scene Mission1 --level 18 --vehicle 0`).
 //   - frames while the car shuttles forward and back on the pad keys, headless (logic,
 //     physics, UI, audio, no GL) and drawn at 1280x720 with software GL;
+//   - headless frames of every mission in a plain level (1), the dog's level (18) and the
+//     traffic level (20): MissionFramesHeadless/MISSION/LEVEL, microseconds a 60 Hz frame;
 //   - the background load from the main menu: menu frames go on while the mission is read on
 //     the other thread, then it is swapped in; wall time until the mission ran its first frame,
 //     and the longest frame on the way.
@@ -93,9 +95,9 @@ class Game {
   [[nodiscard]] app::GameServices& services() { return *services_; }
 
   // What the level selection and the garage leave behind before a mission loads.
-  static void choose(int level, int vehicle) {
+  static void choose(int level, int vehicle, int mission = 1) {
     auto& controller = quorvale::Game_Controller::Instance();
-    controller.selected_Mission = 1;
+    controller.selected_Mission = mission;
     controller.selected_Level = level;
     controller.selected_vechicle = vehicle;
   }
@@ -156,16 +158,16 @@ class PedalCycle {
   bool brake_ = false;
 };
 
-std::string startMission(Game& game) {
+std::string startMission(Game& game, int mission = 1, int level = kLevel) {
   if (!game.error().empty()) return game.error();
-  Game::choose(kLevel, kVehicle);
-  return game.loadNow(kMission);
+  Game::choose(level, kVehicle, mission);
+  return game.loadNow("Mission" + std::to_string(mission));
 }
 
 // After the mission's first frame: the chosen level is the one shown.
-bool levelShown(Game& game) {
-  const scene::Node* level = game.world().find("/Levels/Level" + std::to_string(kLevel));
-  return level && level->shownInHierarchy();
+bool levelShown(Game& game, int level = kLevel) {
+  const scene::Node* node = game.world().find("/Levels/Level" + std::to_string(level));
+  return node && node->shownInHierarchy();
 }
 
 vehicle::VehicleController* playerCar(Game& game) {
@@ -207,6 +209,38 @@ void runMissionFrames(benchmark::State& state, bool pictures) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["top_kmh"] = topKmh;
+}
+
+// Headless frames of one level of one mission while the car shuttles on the pad keys. The
+// frames after the level was set up are timed, the first one (the dog's walkable ground and
+// the traffic set out) apart from the rest.
+void runLevelFrames(benchmark::State& state) {
+  const int mission = static_cast<int>(state.range(0));
+  const int level = static_cast<int>(state.range(1));
+  Game game(false, 1280, 720);
+  if (const std::string e = startMission(game, mission, level); !e.empty()) {
+    state.SkipWithError(e.c_str());
+    return;
+  }
+  const Clock::time_point firstStart = Clock::now();
+  game.frame(kFrameSeconds);
+  const double firstFrameMs = millisSince(firstStart);
+  for (int i = 0; i < 4; ++i) game.frame(kFrameSeconds);
+  if (!levelShown(game, level)) {
+    state.SkipWithError("the chosen level was not set up");
+    return;
+  }
+  PedalCycle pedals(game.services());
+  int frame = 0;
+  for (auto _ : state) {
+    pedals.step(frame++);
+    game.frame(kFrameSeconds);
+  }
+  if (levelEnded(game)) state.SkipWithError("the level ended while frames were measured");
+  state.counters["first_frame_ms"] = firstFrameMs;
+  // Game seconds per wall second: 60 Hz frames over the time they took.
+  state.counters["x_real_time"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kFrameSeconds, benchmark::Counter::kIsRate);
 }
 
 struct LoadTiming {
@@ -295,6 +329,13 @@ void LoadMissionRendered1280x720(benchmark::State& s) {
   runBackgroundLoad(s, true);
 }
 
+// 600 frames: 10 s of game time, inside every level's countdown.
+BENCHMARK(runLevelFrames)
+    ->Name("MissionFramesHeadless")
+    ->ArgsProduct({{1, 2, 3}, {1, 18, 20}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(600);
 BENCHMARK(GameplayHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kDriveFrames);
 BENCHMARK(GameplayRendered1280x720)
     ->Unit(benchmark::kMillisecond)

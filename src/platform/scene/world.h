@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/component_list.h"
 #include "platform/scene/node.h"
 #include "platform/scene/ref.h"
 #include "platform/time/game_time.h"
@@ -30,7 +31,7 @@ class SceneManager;
 class World {
   friend class Node;
 
-public:
+ public:
   explicit World(TypeRegistry* registry = nullptr);
   ~World();
   World(const World&) = delete;
@@ -55,6 +56,18 @@ public:
       if (auto* t = root->getComponentInChildren<T>(includeHidden)) return t;
     }
     return nullptr;
+  }
+  // Calls f(T&) for each component of class T (exactly) that is enabled on a shown node and
+  // not being destroyed, in no set order. Kept as components are enabled and disabled, so
+  // per-frame code finds them without walking the tree.
+  template <class T, class F>
+  void forEachActive(F&& f) const {
+    const auto it = activeByClass_.find(std::type_index(typeid(T)));
+    if (it == activeByClass_.end()) return;
+    for (std::size_t i = 0; i < it->second.size(); ++i) {
+      Component* c = it->second[i];
+      if (c && !c->destroying()) f(static_cast<T&>(*c));
+    }
   }
   template <class T>
   [[nodiscard]] std::vector<T*> findComponents(bool includeHidden = false) const {
@@ -120,7 +133,7 @@ public:
   template <class F>
   void invokeStep(Component& component, const char* step, F&& f);
 
-private:
+ private:
   struct Scheduled {
     Ref<Component> component;
     std::string operation;
@@ -147,7 +160,7 @@ private:
   void runHooks(int kind);
   void destroyNow(Node& node);
   void destroyComponentNow(Component& component);
-  void compactLive();
+  void setActive(Component& component, bool active);
   void forget(Component& component);
   void sendContact(Node& node, const Contact& contact, int kind);
   void logStepError(Component& component, const char* step, const std::string& what);
@@ -156,8 +169,11 @@ private:
   std::unique_ptr<SceneManager> scenes_;
   World* previousCurrent_;
   std::vector<std::unique_ptr<Node>> roots_;
-  std::vector<Component*> live_;  // attached components in creation order; null when gone
-  bool liveHasHoles_ = false;
+  // Active components by what the frame does with them (see setActive).
+  ComponentList awaitingStart_{&Component::startSlot_};
+  ComponentList frameSteps_{&Component::frameSlot_};
+  ComponentList lateFrameSteps_{&Component::lateSlot_};
+  std::unordered_map<std::type_index, ComponentList> activeByClass_;
   std::uint64_t nextComponentId_ = 1;
   std::vector<Ref<Node>> pendingNodes_;
   std::vector<Ref<Component>> pendingComponents_;
