@@ -1,12 +1,16 @@
 #include "platform/nav/navigation_system.h"
 
 #include "platform/log/log.h"
+#include "platform/nav/nav_agent_component.h"
 #include "platform/nav/nav_build_job.h"
 #include "platform/nav/nav_from_physics.h"
 #include "platform/physics/physics_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 
+#include <glm/common.hpp>
+
+#include <algorithm>
 #include <utility>
 
 namespace qv::nav {
@@ -57,14 +61,40 @@ const NavMesh& NavigationSystem::mesh() {
   }
 }
 
+const NavMesh& NavigationSystem::meshFor(const glm::vec3& where) {
+  if (covered_ && !stale_) {
+    NavArea inner{covered_->min + kEdgeMargin, covered_->max - kEdgeMargin};
+    if (!inner.contains({where.x, where.z})) markStale();
+  }
+  return mesh();
+}
+
+std::optional<NavArea> NavigationSystem::agentsArea() const {
+  std::optional<NavArea> area;
+  world_.forEachActive<NavAgentComponent>([&](const NavAgentComponent& agent) {
+    const glm::vec3 p = agent.node().position();
+    const NavArea around{{p.x - kAgentReach, p.z - kAgentReach},
+                         {p.x + kAgentReach, p.z + kAgentReach}};
+    if (!area) {
+      area = around;
+    } else {
+      area->min = glm::min(area->min, around.min);
+      area->max = glm::max(area->max, around.max);
+    }
+  });
+  return area;
+}
+
 bool NavigationSystem::rebuild() {
   ++generation_;  // whatever the worker is building now is for older colliders
   stale_ = false;
   ++builds_;
   Snapshot taken;
   if (!snapshot(taken)) return false;
+  NavBuildSettings settings = settings_;
+  settings.area = covered_;
   NavMesh built;
-  (void)built.build(taken.input, settings_);
+  (void)built.build(taken.input, settings);
   return adopt(std::move(built), taken.colliders);
 }
 
@@ -79,6 +109,12 @@ bool NavigationSystem::snapshot(Snapshot& out) {
   const auto colliders = physics->physicsWorld().staticColliders();
   out.input = navInputOf(colliders);
   out.colliders = colliders.size();
+  covered_ = agentsArea();
+  if (covered_) {
+    // What lies wholly outside the area cannot shape its ground.
+    std::erase_if(out.input.boxes,
+                  [&](const NavBox& box) { return !covered_->overlaps(footprintOf(box)); });
+  }
   if (out.input.boxes.empty()) {
     log::warning("navigation: the scene has no static colliders to walk on");
     clearMesh();
@@ -92,8 +128,10 @@ void NavigationSystem::startBuild() {
   ++builds_;
   Snapshot taken;
   if (!snapshot(taken)) return;
+  NavBuildSettings settings = settings_;
+  settings.area = covered_;
   pending_ = std::make_unique<PendingBuild>(generation_, taken.colliders, std::move(taken.input),
-                                            settings_);
+                                            settings);
 }
 
 void NavigationSystem::takeFinishedBuild() {

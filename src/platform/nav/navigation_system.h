@@ -12,13 +12,21 @@
 // one worker runs. Headless runs wait for builds instead (setWaitForBuilds), so the same
 // inputs give the same frames. rebuild() builds at once, on the calling thread.
 //
+// Only the ground around the enabled agents is built (kAgentReach each way), so a dog in a
+// corner of a big city waits a few milliseconds, not a second; an agent that walks near the
+// edge of that ground (meshFor) has it built afresh around where it is now. With no agent
+// enabled the whole scene is built.
+//
 // Use it from the main thread only.
 
 #include "platform/nav/nav_build_settings.h"
 #include "platform/nav/nav_mesh.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace qv::scene {
 class World;
@@ -37,6 +45,16 @@ class NavigationSystem {
   // The current mesh; starts a build when the scene changed since, and takes a finished one
   // in. Empty (not ready) when there is no ground to build from or the build failed.
   [[nodiscard]] const NavMesh& mesh();
+  // The mesh for an agent standing at `where`: when the ground built so far ends near it, a
+  // build around the agents as they stand now is started (the old ground serves meanwhile).
+  [[nodiscard]] const NavMesh& meshFor(const glm::vec3& where);
+  // The part of the ground the current mesh (or the build under way) covers; none: all.
+  [[nodiscard]] const std::optional<NavArea>& coveredArea() const { return covered_; }
+
+  // How far around each agent the ground is built, and how close to the edge of the built
+  // ground an agent may come before it is built afresh around it.
+  static constexpr float kAgentReach = 40.0f;
+  static constexpr float kEdgeMargin = 12.0f;
   // Builds from the static colliders now; false (with the reason in the log) on failure. A
   // build still running on the worker is overtaken.
   bool rebuild();
@@ -65,10 +83,12 @@ class NavigationSystem {
   void takeFinishedBuild();
   bool adopt(NavMesh built, std::size_t colliders);
   void clearMesh();
+  [[nodiscard]] std::optional<NavArea> agentsArea() const;
 
   scene::World& world_;
   NavBuildSettings settings_;
   NavMesh mesh_;
+  std::optional<NavArea> covered_;
   std::unique_ptr<PendingBuild> pending_;
   // Goes up with every scene load and markStale(); a build for an older one is not taken in.
   std::uint64_t generation_ = 0;
