@@ -64,5 +64,14 @@ for wait in "wait 1e300s" "wait 1e300f" "wait 1e19s" "wait 1e9s" "hold /Car 1e30
   check "wait out of range: $wait" 2 $? "$out" "long.txt:1: expected a duration"
 done
 
+out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --frames 7 --frame-stats "$work/stats.txt" 2>&1)
+check "frame stats" 0 $? "$out"
+frames=$(grep -c '^[0-9]' "$work/stats.txt" 2>/dev/null)
+[ "$frames" = "7" ] || { echo "FAIL frame stats: $frames frame lines, expected 7"; failures=$((failures + 1)); }
+grep -qE '^# [0-9]+ [0-9.]+ (ui|update|physics|draw|end)$' "$work/stats.txt" ||
+  { echo "FAIL frame stats: no worst frame with its phase"; cat "$work/stats.txt"; failures=$((failures + 1)); }
+out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --frames 1 --frame-stats "$work/no/such/dir/s.txt" 2>&1)
+check "frame stats unwritable" 1 $? "$out" "cannot write the frame stats"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

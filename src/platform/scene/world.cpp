@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/log/log.h"
@@ -183,19 +184,43 @@ void World::runScheduled() {
 }
 
 void World::frame(float realSeconds) {
+  phaseTimes_ = {};
   const int ticks = time_.beginFrame(realSeconds);
-  runFirstFrameSteps();
+  timed(phaseTimes_.update, [&] { runFirstFrameSteps(); });
+  timed(phaseTimes_.physics, [&] { runFixedTicks(ticks); });
+  timed(phaseTimes_.update, [&] { runUpdateSteps(); });
+  timed(phaseTimes_.draw, [&] { runHooks(kRender); });
+  timed(phaseTimes_.other, [&] { finishFrame(); });
+}
+
+template <class F>
+void World::timed(double& into, F&& f) {
+  if (!timingPhases_) {
+    f();
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  into += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void World::runFixedTicks(int ticks) {
   for (int i = 0; i < ticks; ++i) {
     time_.enterFixedTick();
     runHooks(kFixedTick);
     time_.leaveFixedTick();
   }
+}
+
+void World::runUpdateSteps() {
   runFirstFrameSteps();
   runFrameSteps(false);
   sequences_.resumeDue(time_.gameTime());
   runScheduled();
   runFrameSteps(true);
-  runHooks(kRender);
+}
+
+void World::finishFrame() {
   sequences_.resumeEndOfFrame(time_.gameTime());
   flushDestroyed();
   runHooks(kFrameEnd);

@@ -83,6 +83,16 @@ class World {
 
   // The frame loop.
   void frame(float realSeconds);
+  // Wall time the last frame spent in its phases, in seconds, when timing is on (off by
+  // default: the clock is read only for those who ask).
+  struct PhaseTimes {
+    double update = 0.0;   // lifecycle steps, sequences and scheduled steps
+    double physics = 0.0;  // fixed ticks
+    double draw = 0.0;     // render hooks
+    double other = 0.0;    // destruction, frame-end hooks and a scene swap
+  };
+  void setPhaseTiming(bool on) { timingPhases_ = on; }
+  [[nodiscard]] const PhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
   [[nodiscard]] time::GameTime& time() { return time_; }
   [[nodiscard]] const time::GameTime& time() const { return time_; }
   [[nodiscard]] time::SequenceRunner& sequences() { return sequences_; }
@@ -154,6 +164,11 @@ class World {
   }
   [[noreturn]] static void throwMissingService(const char* name);
 
+  void runFixedTicks(int ticks);
+  void runUpdateSteps();
+  void finishFrame();
+  template <class F>
+  void timed(double& into, F&& f);
   void runFirstFrameSteps();
   void runFrameSteps(bool late);
   void runScheduled();
@@ -183,6 +198,8 @@ class World {
   std::uint64_t scheduleOrder_ = 0;
   std::vector<HookEntry> hooks_;
   int nextHookId_ = 1;
+  bool timingPhases_ = false;
+  PhaseTimes phaseTimes_;
   std::unordered_map<std::type_index, void*> services_;
 };
 
