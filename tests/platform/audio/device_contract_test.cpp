@@ -2,6 +2,7 @@
 // must behave the same on the mixer.
 
 #include "audio_test_support.h"
+#include "platform/audio/ogg_reader.h"
 #include "platform/audio/recording_audio_device.h"
 #include "platform/log/log.h"
 
@@ -212,7 +213,7 @@ TEST_P(DeviceContract, MissingOrBrokenFilesGiveAnInvalidIdAndAClearError) {
 TEST_P(DeviceContract, LoadsEveryWavOfAFolderByStem) {
   std::size_t wavs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(testing::soundsDir())) {
-    wavs += entry.path().extension() == ".wav" ? 1 : 0;
+    wavs += isClipFile(entry.path()) ? 1 : 0;
   }
   EXPECT_EQ(device_->loadClipsFromDir(testing::soundsDir()), wavs);
   for (const char* name : {"click", "engine_loop", "voice3", "whistle2"}) {
