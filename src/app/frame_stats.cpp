@@ -4,11 +4,23 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <fstream>
 #include <numeric>
 #include <utility>
 
 namespace qv::app {
+namespace {
+
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+}  // namespace
+
+double millisSinceProcessStart() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                   g_processStart)
+      .count();
+}
 
 std::string_view heaviestPhase(const FrameTimes& f) {
   const std::array<std::pair<double, std::string_view>, 5> phases{{{f.ui, "ui"},
@@ -22,7 +34,8 @@ std::string_view heaviestPhase(const FrameTimes& f) {
 }
 
 std::string FrameStats::report(std::size_t worst) const {
-  std::string out = "# frame times in ms: frame total ui update physics draw end\n";
+  std::string out = fmt::format("# first frame over {:.1f} ms after the start\n", firstFrameDone_);
+  out += "# frame times in ms: frame total ui update physics draw end\n";
   for (std::size_t i = 0; i < frames_.size(); ++i) {
     const FrameTimes& f = frames_[i];
     out += fmt::format("{} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f}\n", i, f.total, f.ui, f.update,

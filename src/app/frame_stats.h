@@ -24,9 +24,14 @@ struct FrameTimes {
 // The phase that took the most of the frame: "ui", "update", "physics", "draw" or "end".
 std::string_view heaviestPhase(const FrameTimes& frame);
 
+// Milliseconds since the process started (its static objects were made: just before main).
+double millisSinceProcessStart();
+
 class FrameStats {
  public:
   void add(const FrameTimes& frame) { frames_.push_back(frame); }
+  // When the first frame was over, counted from the start of the process.
+  void setFirstFrameDone(double millisSinceStart) { firstFrameDone_ = millisSinceStart; }
   [[nodiscard]] std::size_t size() const { return frames_.size(); }
   // One line a frame, then the `worst` slowest frames, slowest first, with their phase.
   [[nodiscard]] std::string report(std::size_t worst = 10) const;
@@ -35,6 +40,7 @@ class FrameStats {
 
  private:
   std::vector<FrameTimes> frames_;
+  double firstFrameDone_ = 0.0;
 };
 
 }  // namespace qv::app

@@ -194,12 +194,16 @@ TEST_P(DeviceContract, ClipsLoadByNameAndReportTheirLength) {
 TEST_P(DeviceContract, MissingOrBrokenFilesGiveAnInvalidIdAndAClearError) {
   const auto bogus = testing::uniqueTempPath("qv_audio_not_a_wav");
   { std::ofstream(bogus) << "this is not audio"; }
+  auto bogusOgg = testing::uniqueTempPath("qv_audio_not_an_ogg");
+  bogusOgg += ".ogg";
+  { std::ofstream(bogusOgg) << "OggS but nothing after"; }
   struct Case {
     const char* name;
     std::filesystem::path path;
   };
   const Case cases[] = {{"ghost", testing::soundsDir() / "ghost.wav"},
                         {"text", bogus},
+                        {"text named .ogg", bogusOgg},
                         {"folder", testing::soundsDir()}};
   for (const Case& c : cases) {
     log::CaptureSink sink;
@@ -208,6 +212,7 @@ TEST_P(DeviceContract, MissingOrBrokenFilesGiveAnInvalidIdAndAClearError) {
     EXPECT_FALSE(device_->findClip(c.name).valid()) << c.name;
   }
   std::filesystem::remove(bogus);
+  std::filesystem::remove(bogusOgg);
 }
 
 TEST_P(DeviceContract, LoadsEveryWavOfAFolderByStem) {
