@@ -55,7 +55,9 @@ double millisSince(Clock::time_point start) {
 // Process-wide state is cleared around it, so benchmark runs do not see each other.
 class Game {
  public:
-  Game(bool pictures, int width, int height) {
+  // `headlessRules`: the game's own headless run, which waits for the walkable ground so the
+  // same inputs give the same frames; otherwise the player's, which never waits.
+  Game(bool pictures, int width, int height, bool headlessRules = false) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     quorvale::resetProcessStatics();
@@ -74,7 +76,7 @@ class Game {
     app::useAssetPaths(world_->scenes(), paths);
     // Left waiting off: the player's game never waits for a background read.
     world_->scenes().setWaitForBackgroundReads(false);
-    world_->service<nav::NavigationSystem>()->setWaitForBuilds(false);  // nor for the ground
+    world_->service<nav::NavigationSystem>()->setWaitForBuilds(headlessRules);
     if (const auto errors = world_->scenes().readSceneList(); !errors.empty()) {
       error_ = errors.front();
     }
@@ -212,12 +214,12 @@ void runMissionFrames(benchmark::State& state, bool pictures) {
 }
 
 // Headless frames of one level of one mission while the car shuttles on the pad keys. The
-// frames after the level was set up are timed, the first one (the dog's walkable ground and
-// the traffic set out) apart from the rest.
+// frames after the level was set up are timed, the first one (the dog's walkable ground, waited
+// for as headless runs do, and the traffic set out) apart from the rest.
 void runLevelFrames(benchmark::State& state) {
   const int mission = static_cast<int>(state.range(0));
   const int level = static_cast<int>(state.range(1));
-  Game game(false, 1280, 720);
+  Game game(false, 1280, 720, true);
   if (const std::string e = startMission(game, mission, level); !e.empty()) {
     state.SkipWithError(e.c_str());
     return;
