@@ -55,8 +55,8 @@ double millisSince(Clock::time_point start) {
 // Process-wide state is cleared around it, so benchmark runs do not see each other.
 class Game {
  public:
-  // `headlessRules`: the game's own headless run, which waits for the walkable ground so the
-  // same inputs give the same frames; otherwise the player's, which never waits.
+  // `headlessRules`: the game's own headless run, which takes the walkable ground in at a set
+  // frame so the same inputs give the same frames; otherwise the player's, which never waits.
   Game(bool pictures, int width, int height, bool headlessRules = false) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -76,7 +76,7 @@ class Game {
     app::useAssetPaths(world_->scenes(), paths);
     // Left waiting off: the player's game never waits for a background read.
     world_->scenes().setWaitForBackgroundReads(false);
-    world_->service<nav::NavigationSystem>()->setWaitForBuilds(headlessRules);
+    world_->service<nav::NavigationSystem>()->setTakeBuildsAfterFrames(headlessRules ? 6 : 0);
     if (const auto errors = world_->scenes().readSceneList(); !errors.empty()) {
       error_ = errors.front();
     }
@@ -214,8 +214,8 @@ void runMissionFrames(benchmark::State& state, bool pictures) {
 }
 
 // Headless frames of one level of one mission while the car shuttles on the pad keys. The
-// frames after the level was set up are timed, the first one (the dog's walkable ground, waited
-// for as headless runs do, and the traffic set out) apart from the rest.
+// frames after the level was set up are timed; the longest of the first ten (the dog's walkable
+// ground taken in, as headless runs do, and the traffic set out) apart from the rest.
 void runLevelFrames(benchmark::State& state) {
   const int mission = static_cast<int>(state.range(0));
   const int level = static_cast<int>(state.range(1));
@@ -224,10 +224,12 @@ void runLevelFrames(benchmark::State& state) {
     state.SkipWithError(e.c_str());
     return;
   }
-  const Clock::time_point firstStart = Clock::now();
-  game.frame(kFrameSeconds);
-  const double firstFrameMs = millisSince(firstStart);
-  for (int i = 0; i < 4; ++i) game.frame(kFrameSeconds);
+  double setupFrameMs = 0.0;  // the longest of the first frames, while the level is set up
+  for (int i = 0; i < 10; ++i) {
+    const Clock::time_point start = Clock::now();
+    game.frame(kFrameSeconds);
+    setupFrameMs = std::max(setupFrameMs, millisSince(start));
+  }
   if (!levelShown(game, level)) {
     state.SkipWithError("the chosen level was not set up");
     return;
@@ -239,7 +241,7 @@ void runLevelFrames(benchmark::State& state) {
     game.frame(kFrameSeconds);
   }
   if (levelEnded(game)) state.SkipWithError("the level ended while frames were measured");
-  state.counters["first_frame_ms"] = firstFrameMs;
+  state.counters["setup_frame_ms"] = setupFrameMs;
   // Game seconds per wall second: 60 Hz frames over the time they took.
   state.counters["x_real_time"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kFrameSeconds, benchmark::Counter::kIsRate);

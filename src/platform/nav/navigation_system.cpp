@@ -26,6 +26,7 @@ struct NavigationSystem::PendingBuild {
       : generation(gen), colliders(count), job(std::move(input), settings) {}
   std::uint64_t generation;
   std::size_t colliders;
+  std::uint64_t takeAtFrame = 0;
   NavBuildJob job;
 };
 
@@ -54,10 +55,15 @@ void NavigationSystem::markStale() {
 const NavMesh& NavigationSystem::mesh() {
   // Waiting takes at most two rounds: a build for an older scene, then the one for this scene.
   for (;;) {
+    if (pending_ && takeAfterFrames_ > 0) {
+      // Taken at its set frame, however soon the worker was done.
+      if (world_.time().frameCount() < pending_->takeAtFrame) return mesh_;
+      pending_->job.wait();
+    }
     takeFinishedBuild();
     if (!pending_ && stale_) startBuild();
-    if (!pending_ || !waitForBuilds_) return mesh_;
-    pending_->job.wait();
+    if (!pending_ || (!waitForBuilds_ && takeAfterFrames_ == 0)) return mesh_;
+    if (takeAfterFrames_ == 0) pending_->job.wait();
   }
 }
 
@@ -132,6 +138,7 @@ void NavigationSystem::startBuild() {
   settings.area = covered_;
   pending_ = std::make_unique<PendingBuild>(generation_, taken.colliders, std::move(taken.input),
                                             settings);
+  pending_->takeAtFrame = world_.time().frameCount() + static_cast<std::uint64_t>(takeAfterFrames_);
 }
 
 void NavigationSystem::takeFinishedBuild() {
