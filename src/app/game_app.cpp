@@ -13,21 +13,21 @@
 
 #include "app/game_services.h"
 #include "app/script_host.h"
+#include "core/game_controller.h"
+#include "core/register_core.h"
+#include "gameplay/register_gameplay.h"
+#include "menus/register_menus.h"
+#include "platform/audio/audio_source.h"
 #include "platform/automation/script_runner.h"
 #include "platform/log/log.h"
-#include "platform/audio/audio_source.h"
+#include "platform/nav/register_nav_components.h"
+#include "platform/physics/register_physics_components.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/register_ui.h"
-#include "core/register_core.h"
-#include "platform/nav/register_nav_components.h"
-#include "platform/physics/register_physics_components.h"
 #include "platform/vehicle/register_vehicle_components.h"
-#include "menus/register_menus.h"
 #include "selection/register_selection.h"
 #include "ui/register_game_ui.h"
-#include "gameplay/register_gameplay.h"
-#include "core/game_controller.h"
 
 namespace qv::app {
 namespace {

@@ -80,10 +80,9 @@ std::string applyValue(Options& o, const std::string& flag, const std::string& v
 }
 
 bool takesValue(const std::string& flag) {
-  static const char* const flags[] = {"--data-dir", "--scene",    "--script", "--screenshot",
-                                      "--assets",   "--log-file", "--frames", "--dt",
-                                      "--size",     "--ads",      "--level",  "--vehicle",
-                                      "--frame-stats"};
+  static const char* const flags[] = {
+      "--data-dir", "--scene", "--script", "--screenshot", "--assets",  "--log-file",   "--frames",
+      "--dt",       "--size",  "--ads",    "--level",      "--vehicle", "--frame-stats"};
   for (const char* f : flags) {
     if (flag == f) return true;
   }
