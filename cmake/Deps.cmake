@@ -12,6 +12,8 @@ find_package(Freetype)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# The music is stored as Ogg Vorbis: encoded by the sound generator, read by the audio layer.
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbisfile vorbis ogg)
 find_package(GTest CONFIG)
 find_package(benchmark CONFIG)
 

@@ -2,6 +2,8 @@
 // set up and the player's car placed (as `quorvale --scene Mission1 --level 18 --vehicle 0`).
 //   - frames while the car shuttles forward and back on the pad keys, headless (logic,
 //     physics, UI, audio, no GL) and drawn at 1280x720 with software GL;
+//   - headless frames of every mission in a plain level (1), the dog's level (18) and the
+//     traffic level (20): MissionFramesHeadless/MISSION/LEVEL, microseconds a 60 Hz frame;
 //   - the background load from the main menu: menu frames go on while the mission is read on
 //     the other thread, then it is swapped in; wall time until the mission ran its first frame,
 //     and the longest frame on the way.
@@ -57,7 +59,9 @@ double millisSince(Clock::time_point start) {
 // Process-wide state is cleared around it, so benchmark runs do not see each other.
 class Game {
  public:
-  Game(bool pictures, int width, int height) {
+  // `headlessRules`: the game's own headless run, which takes the walkable ground in at a set
+  // frame so the same inputs give the same frames; otherwise the player's, which never waits.
+  Game(bool pictures, int width, int height, bool headlessRules = false) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     quorvale::resetProcessStatics();
@@ -76,7 +80,7 @@ class Game {
     app::useAssetPaths(world_->scenes(), paths);
     // Left waiting off: the player's game never waits for a background read.
     world_->scenes().setWaitForBackgroundReads(false);
-    world_->service<nav::NavigationSystem>()->setWaitForBuilds(false);  // nor for the ground
+    world_->service<nav::NavigationSystem>()->setTakeBuildsAfterFrames(headlessRules ? 6 : 0);
     if (const auto errors = world_->scenes().readSceneList(); !errors.empty()) {
       error_ = errors.front();
     }
@@ -97,9 +101,9 @@ class Game {
   [[nodiscard]] app::GameServices& services() { return *services_; }
 
   // What the level selection and the garage leave behind before a mission loads.
-  static void choose(int level, int vehicle) {
+  static void choose(int level, int vehicle, int mission = 1) {
     auto& controller = quorvale::Game_Controller::Instance();
-    controller.selected_Mission = 1;
+    controller.selected_Mission = mission;
     controller.selected_Level = level;
     controller.selected_vechicle = vehicle;
   }
@@ -160,16 +164,16 @@ class PedalCycle {
   bool brake_ = false;
 };
 
-std::string startMission(Game& game) {
+std::string startMission(Game& game, int mission = 1, int level = kLevel) {
   if (!game.error().empty()) return game.error();
-  Game::choose(kLevel, kVehicle);
-  return game.loadNow(kMission);
+  Game::choose(level, kVehicle, mission);
+  return game.loadNow("Mission" + std::to_string(mission));
 }
 
 // After the mission's first frame: the chosen level is the one shown.
-bool levelShown(Game& game) {
-  const scene::Node* level = game.world().find("/Levels/Level" + std::to_string(kLevel));
-  return level && level->shownInHierarchy();
+bool levelShown(Game& game, int level = kLevel) {
+  const scene::Node* node = game.world().find("/Levels/Level" + std::to_string(level));
+  return node && node->shownInHierarchy();
 }
 
 vehicle::VehicleController* playerCar(Game& game) {
@@ -227,6 +231,40 @@ void runMissionFrames(benchmark::State& state, bool pictures,
     state.counters["shadow_draws"] = stats.shadowDrawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
   }
+}
+
+// Headless frames of one level of one mission while the car shuttles on the pad keys. The
+// frames after the level was set up are timed; the longest of the first ten (the dog's walkable
+// ground taken in, as headless runs do, and the traffic set out) apart from the rest.
+void runLevelFrames(benchmark::State& state) {
+  const int mission = static_cast<int>(state.range(0));
+  const int level = static_cast<int>(state.range(1));
+  Game game(false, 1280, 720, true);
+  if (const std::string e = startMission(game, mission, level); !e.empty()) {
+    state.SkipWithError(e.c_str());
+    return;
+  }
+  double setupFrameMs = 0.0;  // the longest of the first frames, while the level is set up
+  for (int i = 0; i < 10; ++i) {
+    const Clock::time_point start = Clock::now();
+    game.frame(kFrameSeconds);
+    setupFrameMs = std::max(setupFrameMs, millisSince(start));
+  }
+  if (!levelShown(game, level)) {
+    state.SkipWithError("the chosen level was not set up");
+    return;
+  }
+  PedalCycle pedals(game.services());
+  int frame = 0;
+  for (auto _ : state) {
+    pedals.step(frame++);
+    game.frame(kFrameSeconds);
+  }
+  if (levelEnded(game)) state.SkipWithError("the level ended while frames were measured");
+  state.counters["setup_frame_ms"] = setupFrameMs;
+  // Game seconds per wall second: 60 Hz frames over the time they took.
+  state.counters["x_real_time"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kFrameSeconds, benchmark::Counter::kIsRate);
 }
 
 struct LoadTiming {
@@ -329,6 +367,13 @@ void LoadMissionRenderedSliced1280x720(benchmark::State& s) {
   runBackgroundLoad(s, true, 8.0);
 }
 
+// 600 frames: 10 s of game time, inside every level's countdown.
+BENCHMARK(runLevelFrames)
+    ->Name("MissionFramesHeadless")
+    ->ArgsProduct({{1, 2, 3}, {1, 18, 20}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(600);
 BENCHMARK(GameplayHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kDriveFrames);
 BENCHMARK(GameplayRendered1280x720)
     ->Unit(benchmark::kMillisecond)

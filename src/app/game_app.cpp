@@ -4,28 +4,30 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 
 #include "app/game_services.h"
 #include "app/script_host.h"
+#include "core/game_controller.h"
+#include "core/register_core.h"
+#include "gameplay/register_gameplay.h"
+#include "menus/register_menus.h"
+#include "platform/audio/audio_source.h"
 #include "platform/automation/script_runner.h"
 #include "platform/log/log.h"
-#include "platform/audio/audio_source.h"
+#include "platform/nav/register_nav_components.h"
+#include "platform/physics/register_physics_components.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/register_ui.h"
-#include "core/register_core.h"
-#include "platform/nav/register_nav_components.h"
-#include "platform/physics/register_physics_components.h"
 #include "platform/vehicle/register_vehicle_components.h"
-#include "menus/register_menus.h"
 #include "selection/register_selection.h"
 #include "ui/register_game_ui.h"
-#include "gameplay/register_gameplay.h"
-#include "core/game_controller.h"
 
 namespace qv::app {
 namespace {
@@ -64,6 +66,7 @@ GameApp::GameApp(Options options, const std::filesystem::path& executable)
   services_ = std::make_unique<GameServices>(options_, paths_, *world_);
   useAssetPaths(world_->scenes(), paths_);
   world_->scenes().setWaitForBackgroundReads(options_.headless);
+  world_->setPhaseTiming(!options_.frameStats.empty());
 }
 
 GameApp::~GameApp() {
@@ -101,22 +104,56 @@ int GameApp::loadStartScene() {
   return errors.empty() ? 0 : 2;
 }
 
-void GameApp::headlessFrame() {
+void GameApp::runFrame(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  const Clock::time_point start = Clock::now();
   services_->beginFrame();
-  world_->frame(static_cast<float>(options_.dt));
-  services_->endFrame(options_.dt);
+  const Clock::time_point uiDone = Clock::now();
+  world_->frame(static_cast<float>(seconds));
+  services_->endFrame(seconds);
+  const Clock::time_point worldDone = Clock::now();
+  if (!options_.headless) {
+    if (render::Window* window = services_->window()) window->swapBuffers();
+  }
+  if (options_.frameStats.empty()) return;
+  const Clock::time_point end = Clock::now();
+  const scene::World::PhaseTimes& phases = world_->lastPhaseTimes();
+  FrameTimes f;
+  f.total = ms(end - start);
+  f.ui = ms(uiDone - start);
+  f.update = phases.update * 1000.0;
+  f.physics = phases.physics * 1000.0;
+  f.end = phases.other * 1000.0;
+  // The rest of the world's frame is the drawing hooks, and then the swap.
+  f.draw =
+      std::max(0.0, ms(worldDone - uiDone) - f.update - f.physics - f.end) + ms(end - worldDone);
+  if (frameStats_.size() == 0) frameStats_.setFirstFrameDone(millisSinceProcessStart());
+  frameStats_.add(f);
+}
+
+int GameApp::finish(int code) {
+  if (options_.frameStats.empty()) return code;
+  if (const std::string error = frameStats_.write(options_.frameStats); !error.empty()) {
+    std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+    return code == 0 ? 1 : code;
+  }
+  return code;
 }
 
 int GameApp::runHeadless() {
   if (!options_.script.empty()) {
     const automation::Script script = automation::readScript(options_.script);
-    GameScriptHost host(*world_, *services_, [this] { headlessFrame(); }, options_.dt);
+    GameScriptHost host(
+        *world_, *services_, [this] { runFrame(options_.dt); }, options_.dt);
     const automation::ScriptResult result = automation::runScript(script, host);
     if (result.exitCode != 0) std::fprintf(stderr, "%s\n", result.message.c_str());
     return result.exitCode;
   }
   const long frames = options_.frames.value_or(600);
-  for (long i = 0; i < frames; ++i) headlessFrame();
+  for (long i = 0; i < frames; ++i) runFrame(options_.dt);
   if (!options_.screenshot.empty()) {
     const std::string error = services_->screenshot(options_.screenshot);
     if (!error.empty()) {
@@ -129,8 +166,7 @@ int GameApp::runHeadless() {
 
 int GameApp::run() {
   if (const int code = loadStartScene(); code != 0) return code;
-  if (options_.headless) return runHeadless();
-  return runWindowed();
+  return finish(options_.headless ? runHeadless() : runWindowed());
 }
 
 int GameApp::runWindowed() {
@@ -163,15 +199,14 @@ int GameApp::runWindowed() {
       audio.setGlobalPause(pauseBefore);
       pausedByFocus = false;
     }
-    if (window->events().resized) input->setWindowSize(window->windowSize().x, window->windowSize().y);
+    if (window->events().resized)
+      input->setWindowSize(window->windowSize().x, window->windowSize().y);
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double dt =
+        static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
     last = now;
     input->update(static_cast<float>(dt));
-    services_->beginFrame();
-    world_->frame(static_cast<float>(dt));
-    services_->endFrame(dt);
-    window->swapBuffers();
+    runFrame(dt);
     if (window->isMinimised()) SDL_Delay(16);
     ++frames;
   }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/asset_paths.h"
+#include "app/frame_stats.h"
 #include "app/options.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
@@ -14,24 +15,29 @@ namespace qv::app {
 class GameServices;
 
 class GameApp {
-public:
+ public:
   GameApp(Options options, const std::filesystem::path& executable);
   ~GameApp();
 
   // Runs until the game quits, the frames run out or the script ends; the exit code.
   int run();
-
-private:
+  // One frame of the loop after the events were read: the UI, the world, the picture (swapped
+  // to the window when there is one), timed for --frame-stats. A loop driven from outside
+  // (a browser's) calls this once a frame after loadStartScene().
+  void runFrame(double seconds);
   int loadStartScene();
+
+ private:
   int runHeadless();
   int runWindowed();
-  void headlessFrame();
+  int finish(int code);
 
   Options options_;
   AssetPaths paths_;
   scene::TypeRegistry registry_;
   std::unique_ptr<scene::World> world_;
   std::unique_ptr<GameServices> services_;
+  FrameStats frameStats_;
 };
 
 // Every component type of the platform and the game.

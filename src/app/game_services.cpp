@@ -73,7 +73,9 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });
   physics_ = std::make_unique<physics::PhysicsSystem>(world_);
   navigation_ = std::make_unique<nav::NavigationSystem>(world_);
-  navigation_->setWaitForBuilds(options.headless);  // same inputs, same frames; players never wait
+  // Same inputs, same frames: headless runs take the walkable ground in a set number of frames
+  // after its build started (a tenth of a second at 60 Hz); players never wait for it.
+  navigation_->setTakeBuildsAfterFrames(options.headless ? 6 : 0);
   renderSystem_->setPoseProvider([this](const scene::Node& node) -> std::optional<glm::mat4> {
     const auto pose = physics_->interpolatedPose(node);
     if (!pose) return std::nullopt;

@@ -42,6 +42,8 @@ std::string applyValue(Options& o, const std::string& flag, const std::string& v
     o.assets = value;
   else if (flag == "--log-file")
     o.logFile = value;
+  else if (flag == "--frame-stats")
+    o.frameStats = value;
   else if (flag == "--frames") {
     long n = 0;
     if (!parseNumber(value, n) || n < 0) return "--frames takes a whole number of frames";
@@ -78,9 +80,9 @@ std::string applyValue(Options& o, const std::string& flag, const std::string& v
 }
 
 bool takesValue(const std::string& flag) {
-  static const char* const flags[] = {"--data-dir", "--scene",    "--script", "--screenshot",
-                                      "--assets",   "--log-file", "--frames", "--dt",
-                                      "--size",     "--ads",      "--level",  "--vehicle"};
+  static const char* const flags[] = {
+      "--data-dir", "--scene", "--script", "--screenshot", "--assets",  "--log-file",   "--frames",
+      "--dt",       "--size",  "--ads",    "--level",      "--vehicle", "--frame-stats"};
   for (const char* f : flags) {
     if (flag == f) return true;
   }
@@ -148,7 +150,8 @@ std::string usage() {
          "  --fullscreen          start fullscreen (F11 toggles)\n"
          "  --ads house|off       house ads drawn by the game, or none\n"
          "  --assets DIR          scene files folder (default: found automatically)\n"
-         "  --log-file FILE       also write the log to FILE\n";
+         "  --log-file FILE       also write the log to FILE\n"
+         "  --frame-stats FILE    write each frame's time and phases, and the worst frames\n";
 }
 
 }  // namespace qv::app

@@ -177,7 +177,8 @@ float TrafficCar::gapAhead(glm::vec3 here, glm::vec3 way) {
   const glm::vec3 from = here + glm::vec3(0.0f, kSensorHeight, 0.0f) - way * (length * 0.5f);
   qv::physics::QueryFilter filter;
   filter.groups = qv::physics::groups::kDynamic | qv::physics::groups::kVehicle;
-  filter.ignore = physics->bodyOf(node());
+  filter.ignore = physics->knownBodyOf(node());
+  if (!filter.ignore.valid()) filter.ignore = physics->bodyOf(node());
   const auto hit = physics->physicsWorld().sphereSweep(from, from + way * reach, radius, filter);
   if (!hit) return kNothingAhead;
   return hit->fraction * reach + radius - length;

@@ -75,5 +75,14 @@ printf 'wait 0.2s\nexpect hidden /SaveNotice/Line\n' > "$work/no-notice.txt"
 out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --script "$work/no-notice.txt" 2>&1)
 check "writable store shows no notice" 0 $? "$out"
 
+out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --frames 7 --frame-stats "$work/stats.txt" 2>&1)
+check "frame stats" 0 $? "$out"
+frames=$(grep -c '^[0-9]' "$work/stats.txt" 2>/dev/null)
+[ "$frames" = "7" ] || { echo "FAIL frame stats: $frames frame lines, expected 7"; failures=$((failures + 1)); }
+grep -qE '^# [0-9]+ [0-9.]+ (ui|update|physics|draw|end)$' "$work/stats.txt" ||
+  { echo "FAIL frame stats: no worst frame with its phase"; cat "$work/stats.txt"; failures=$((failures + 1)); }
+out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --frames 1 --frame-stats "$work/no/such/dir/s.txt" 2>&1)
+check "frame stats unwritable" 1 $? "$out" "cannot write the frame stats"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

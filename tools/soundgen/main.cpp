@@ -1,7 +1,8 @@
-// qv_soundgen: writes every clip of the game as a WAV file.
+// qv_soundgen: writes every clip of the game: a WAV file, or Ogg Vorbis for a long one.
 //   qv_soundgen --out DIR [--only NAME[,NAME...]] [--list]
 
 #include "soundgen/catalog.h"
+#include "soundgen/ogg_writer.h"
 #include "soundgen/signal.h"
 #include "soundgen/wav_writer.h"
 
@@ -93,9 +94,18 @@ int main(int argc, char** argv) {
   }
   for (const auto* recipe : recipes) {
     const qv::soundgen::Rendered clip = qv::soundgen::renderClip(*recipe);
-    const auto path = options.out / (std::string(recipe->name) + ".wav");
-    const std::string error =
-        qv::soundgen::writeWav(path, clip.interleaved, clip.channels, qv::soundgen::kSampleRate);
+    const double seconds = static_cast<double>(clip.interleaved.size()) /
+                           (clip.channels * static_cast<double>(qv::soundgen::kSampleRate));
+    const bool compressed = seconds > qv::soundgen::kCompressAfterSeconds;
+    const auto path = options.out / (std::string(recipe->name) + (compressed ? ".ogg" : ".wav"));
+    // A clip that changed format leaves no stale copy of itself behind.
+    std::filesystem::remove(
+        options.out / (std::string(recipe->name) + (compressed ? ".wav" : ".ogg")), ec);
+    const std::string error = compressed
+                                  ? qv::soundgen::writeOgg(path, clip.interleaved, clip.channels,
+                                                           qv::soundgen::kSampleRate)
+                                  : qv::soundgen::writeWav(path, clip.interleaved, clip.channels,
+                                                           qv::soundgen::kSampleRate);
     if (!error.empty()) {
       std::fprintf(stderr, "qv_soundgen: %s\n", error.c_str());
       return 1;

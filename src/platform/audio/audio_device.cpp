@@ -1,5 +1,6 @@
 #include "platform/audio/audio_device.h"
 
+#include "platform/audio/ogg_reader.h"
 #include "platform/log/log.h"
 
 #include <algorithm>
@@ -17,8 +18,7 @@ std::size_t AudioDevice::loadClipsFromDir(const std::filesystem::path& dir) {
   }
   std::vector<std::filesystem::path> files;
   for (const auto& entry : it) {
-    if (entry.path().extension() == ".wav" && !entry.is_directory(ec))
-      files.push_back(entry.path());
+    if (isClipFile(entry.path()) && !entry.is_directory(ec)) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   std::size_t loaded = 0;

@@ -38,7 +38,8 @@ class AudioDevice {
   // A missing or unreadable file logs an error and yields an invalid id. Loading a name twice
   // keeps the first clip and returns its id.
   virtual ClipId loadClip(std::string name, const std::filesystem::path& wav) = 0;
-  // Every *.wav of `dir`, in name order, each named by its file stem. Returns how many loaded.
+  // Every *.wav and *.ogg of `dir`, in name order, each named by its file stem. Returns how
+  // many loaded.
   std::size_t loadClipsFromDir(const std::filesystem::path& dir);
   [[nodiscard]] virtual ClipId findClip(std::string_view name) const = 0;
   [[nodiscard]] virtual std::string clipName(ClipId clip) const = 0;

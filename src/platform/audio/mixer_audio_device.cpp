@@ -1,6 +1,7 @@
 #include "platform/audio/mixer_audio_device.h"
 
 #include "platform/audio/audio_limits.h"
+#include "platform/audio/ogg_reader.h"
 #include "platform/audio/wav_reader.h"
 #include "platform/log/log.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 namespace qv::audio {
 namespace {
@@ -25,13 +27,36 @@ ClipId MixerAudioDevice::loadClip(std::string name, const std::filesystem::path&
     log::errorf("audio: cannot load clip '{}': {}", name, *why);
     return {};
   }
+  if (wav.extension() == ".ogg") {
+    if (ClipId id = loadCompressed(name, wav); id.valid()) return id;
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(wav.string().c_str());
   if (!chunk) {
     log::errorf("audio: cannot load clip '{}' from '{}': {}", name, wav.string(), Mix_GetError());
     return {};
   }
   const double bytesPerSecond = 2.0 * outputChannels_ * frameRate_;
-  return clips_.add(std::move(name), Clip{chunk, chunk->alen / bytesPerSecond});
+  Clip clip;
+  clip.chunk = chunk;
+  clip.seconds = chunk->alen / bytesPerSecond;
+  return clips_.add(std::move(name), std::move(clip));
+}
+
+ClipId MixerAudioDevice::loadCompressed(std::string name, const std::filesystem::path& file) {
+  const WavResult format = readOggFile(file, false);
+  // The worker hands over the device's own format; anything else is left to SDL_mixer.
+  if (!format.wav || format.wav->format.channels != outputChannels_ ||
+      format.wav->format.sampleRate != frameRate_) {
+    return {};
+  }
+  Clip clip;
+  clip.seconds = format.wav->format.seconds();
+  try {
+    clip.decoding = std::async(std::launch::async, [file] { return decodeOggPcm16(file); });
+  } catch (const std::system_error&) {
+    return {};  // no worker thread: decoded now by SDL_mixer
+  }
+  return clips_.add(std::move(name), std::move(clip));
 }
 
 ClipId MixerAudioDevice::findClip(std::string_view name) const {
@@ -63,8 +88,17 @@ const MixerAudioDevice::Clip* MixerAudioDevice::usableClip(ClipId clip, SourceId
   if (!found) {
     log::warningf("audio: {} of invalid clip {} on source {} ignored", action, clip.value,
                   source.value);
+    return nullptr;
   }
-  return found;
+  if (found->decoding.valid()) {
+    found->samples = found->decoding.get();
+    if (!found->samples.empty()) {
+      found->chunk =
+          Mix_QuickLoad_RAW(found->samples.data(), static_cast<Uint32>(found->samples.size()));
+    }
+    if (!found->chunk) log::errorf("audio: clip '{}' could not be decoded", clips_.name(clip));
+  }
+  return found->chunk ? found : nullptr;
 }
 
 void MixerAudioDevice::play(SourceId source, ClipId clip, bool loop, float volume) {

@@ -10,6 +10,9 @@
 #include "platform/audio/pitch_resampler.h"
 #include "platform/audio/source_registry.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,8 +65,12 @@ class MixerAudioDevice final : public AudioDevice {
 
  private:
   struct Clip {
-    Mix_Chunk* chunk = nullptr;
+    mutable Mix_Chunk* chunk = nullptr;
     double seconds = 0.0;
+    // A compressed clip (the music) is decoded on a worker thread, so loading it does not hold
+    // up the first frame; the samples are taken in when it is first played.
+    mutable std::future<std::vector<std::uint8_t>> decoding;
+    mutable std::vector<std::uint8_t> samples;  // what `chunk` plays, when decoded here
   };
   struct Source {
     int mainChannel = -1;
@@ -91,6 +98,7 @@ class MixerAudioDevice final : public AudioDevice {
   void haltChannel(int channel);
   void applyVolume(SourceId source);
   const Clip* usableClip(ClipId clip, SourceId source, std::string_view action) const;
+  ClipId loadCompressed(std::string name, const std::filesystem::path& file);
 
   std::string driver_;
   int frameRate_;

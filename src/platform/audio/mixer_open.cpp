@@ -119,7 +119,9 @@ MixerAudioDevice::MixerAudioDevice(std::string driver, int frameRate, int output
 
 MixerAudioDevice::~MixerAudioDevice() {
   Mix_HaltChannel(-1);
-  clips_.forEach([](Clip& clip) { Mix_FreeChunk(clip.chunk); });
+  clips_.forEach([](Clip& clip) {
+    if (clip.chunk) Mix_FreeChunk(clip.chunk);
+  });
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   deviceOpen = false;

@@ -1,6 +1,7 @@
 #include "platform/audio/recording_audio_device.h"
 
 #include "platform/audio/audio_limits.h"
+#include "platform/audio/ogg_reader.h"
 #include "platform/audio/wav_reader.h"
 #include "platform/log/log.h"
 
@@ -11,7 +12,7 @@ namespace qv::audio {
 
 ClipId RecordingAudioDevice::loadClip(std::string name, const std::filesystem::path& wav) {
   if (const ClipId existing = clips_.find(name); existing.valid()) return existing;
-  const WavResult result = readWavFile(wav, false);
+  const WavResult result = readClipFile(wav, false);
   if (!result.wav) {
     log::errorf("audio: cannot load clip '{}': {}", name, result.error);
     return {};

@@ -39,7 +39,7 @@ void NavAgentComponent::onFrame() {
   if (!navigation) return;
   scene::Node& self = node();
   if (self.position() != lastPosition_) agent_.setPosition(self.position());
-  const NavMesh& mesh = navigation->mesh();
+  const NavMesh& mesh = navigation->meshFor(self.position());
   if (navigation->meshVersion() != meshVersion_) {
     // New ground (built in the background, say): a path planned on the old one is no use, and
     // a destination given while there was none gets its path now.

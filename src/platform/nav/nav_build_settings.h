@@ -3,7 +3,10 @@
 
 #include <glm/vec3.hpp>
 
+#include <optional>
 #include <string>
+
+#include "platform/nav/nav_area.h"
 
 namespace qv::nav {
 
@@ -24,6 +27,8 @@ struct NavBuildSettings {
   // Start and end points of queries are snapped to the nearest polygon within this half box.
   glm::vec3 querySearchExtents{2.0f, 4.0f, 2.0f};
   int maxSearchNodes = 8192;  // A* node budget of the path queries, 1..65535
+  // Only this part of the ground is built (where the animals are); none: all of it.
+  std::optional<NavArea> area;
 };
 
 // Empty when the settings can be built with; otherwise the first setting that is out of range.

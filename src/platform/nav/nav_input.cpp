@@ -1,3 +1,5 @@
+#include <glm/common.hpp>
+
 #include "platform/nav/nav_input.h"
 
 #include <fmt/format.h>
@@ -98,6 +100,16 @@ std::array<glm::vec3, 8> boxCorners(const NavBox& box) {
     corners[static_cast<std::size_t>(i)] = box.centre + rotation * (sign * box.halfExtents);
   }
   return corners;
+}
+
+NavArea footprintOf(const NavBox& box) {
+  const auto corners = boxCorners(box);
+  NavArea area{{corners[0].x, corners[0].z}, {corners[0].x, corners[0].z}};
+  for (const glm::vec3& c : corners) {
+    area.min = glm::min(area.min, glm::vec2(c.x, c.z));
+    area.max = glm::max(area.max, glm::vec2(c.x, c.z));
+  }
+  return area;
 }
 
 void appendBoxTriangles(const NavBox& box, NavTriangles& out) {

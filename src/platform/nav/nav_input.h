@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/nav/nav_area.h"
+
 namespace qv::nav {
 
 // An oriented box in world space. Cylinders and spheres are handed over as their bounding boxes.
@@ -35,6 +37,9 @@ struct NavInput {
   std::vector<NavBox> boxes;
   NavTriangles triangles;
 };
+
+// The box's footprint seen from above.
+NavArea footprintOf(const NavBox& box);
 
 // The world-space corners of a box, bit 0/1/2 of the index choosing -/+ on local x/y/z.
 std::array<glm::vec3, 8> boxCorners(const NavBox& box);

@@ -1,12 +1,16 @@
 #include "platform/nav/navigation_system.h"
 
 #include "platform/log/log.h"
+#include "platform/nav/nav_agent_component.h"
 #include "platform/nav/nav_build_job.h"
 #include "platform/nav/nav_from_physics.h"
 #include "platform/physics/physics_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 
+#include <glm/common.hpp>
+
+#include <algorithm>
 #include <utility>
 
 namespace qv::nav {
@@ -22,6 +26,7 @@ struct NavigationSystem::PendingBuild {
       : generation(gen), colliders(count), job(std::move(input), settings) {}
   std::uint64_t generation;
   std::size_t colliders;
+  std::uint64_t takeAtFrame = 0;
   NavBuildJob job;
 };
 
@@ -50,11 +55,40 @@ void NavigationSystem::markStale() {
 const NavMesh& NavigationSystem::mesh() {
   // Waiting takes at most two rounds: a build for an older scene, then the one for this scene.
   for (;;) {
+    if (pending_ && takeAfterFrames_ > 0) {
+      // Taken at its set frame, however soon the worker was done.
+      if (world_.time().frameCount() < pending_->takeAtFrame) return mesh_;
+      pending_->job.wait();
+    }
     takeFinishedBuild();
     if (!pending_ && stale_) startBuild();
-    if (!pending_ || !waitForBuilds_) return mesh_;
-    pending_->job.wait();
+    if (!pending_ || (!waitForBuilds_ && takeAfterFrames_ == 0)) return mesh_;
+    if (takeAfterFrames_ == 0) pending_->job.wait();
   }
+}
+
+const NavMesh& NavigationSystem::meshFor(const glm::vec3& where) {
+  if (covered_ && !stale_) {
+    NavArea inner{covered_->min + kEdgeMargin, covered_->max - kEdgeMargin};
+    if (!inner.contains({where.x, where.z})) markStale();
+  }
+  return mesh();
+}
+
+std::optional<NavArea> NavigationSystem::agentsArea() const {
+  std::optional<NavArea> area;
+  world_.forEachActive<NavAgentComponent>([&](const NavAgentComponent& agent) {
+    const glm::vec3 p = agent.node().position();
+    const NavArea around{{p.x - kAgentReach, p.z - kAgentReach},
+                         {p.x + kAgentReach, p.z + kAgentReach}};
+    if (!area) {
+      area = around;
+    } else {
+      area->min = glm::min(area->min, around.min);
+      area->max = glm::max(area->max, around.max);
+    }
+  });
+  return area;
 }
 
 bool NavigationSystem::rebuild() {
@@ -63,8 +97,10 @@ bool NavigationSystem::rebuild() {
   ++builds_;
   Snapshot taken;
   if (!snapshot(taken)) return false;
+  NavBuildSettings settings = settings_;
+  settings.area = covered_;
   NavMesh built;
-  (void)built.build(taken.input, settings_);
+  (void)built.build(taken.input, settings);
   return adopt(std::move(built), taken.colliders);
 }
 
@@ -79,6 +115,12 @@ bool NavigationSystem::snapshot(Snapshot& out) {
   const auto colliders = physics->physicsWorld().staticColliders();
   out.input = navInputOf(colliders);
   out.colliders = colliders.size();
+  covered_ = agentsArea();
+  if (covered_) {
+    // What lies wholly outside the area cannot shape its ground.
+    std::erase_if(out.input.boxes,
+                  [&](const NavBox& box) { return !covered_->overlaps(footprintOf(box)); });
+  }
   if (out.input.boxes.empty()) {
     log::warning("navigation: the scene has no static colliders to walk on");
     clearMesh();
@@ -92,8 +134,11 @@ void NavigationSystem::startBuild() {
   ++builds_;
   Snapshot taken;
   if (!snapshot(taken)) return;
+  NavBuildSettings settings = settings_;
+  settings.area = covered_;
   pending_ = std::make_unique<PendingBuild>(generation_, taken.colliders, std::move(taken.input),
-                                            settings_);
+                                            settings);
+  pending_->takeAtFrame = world_.time().frameCount() + static_cast<std::uint64_t>(takeAfterFrames_);
 }
 
 void NavigationSystem::takeFinishedBuild() {

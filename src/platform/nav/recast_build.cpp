@@ -105,6 +105,13 @@ rcConfig makeConfig(const NavBuildSettings& s, const Soup& soup) {
   cfg.detailSampleDist = std::max(0.9f, 6.0f * s.cellSize);
   cfg.detailSampleMaxError = s.cellHeight;
   rcCalcBounds(soup.verts.data(), soup.vertexCount(), cfg.bmin, cfg.bmax);
+  if (const auto& area = s.area) {
+    // Triangles are cut at the edges of the grid: only the area's ground is sampled.
+    cfg.bmin[0] = std::max(cfg.bmin[0], area->min.x);
+    cfg.bmin[2] = std::max(cfg.bmin[2], area->min.y);
+    cfg.bmax[0] = std::max(cfg.bmin[0], std::min(cfg.bmax[0], area->max.x));
+    cfg.bmax[2] = std::max(cfg.bmin[2], std::min(cfg.bmax[2], area->max.y));
+  }
   return cfg;
 }
 

@@ -71,6 +71,9 @@ class PhysicsSystem {
   // The solid (or trigger) body the node owns; invalid when it owns none.
   [[nodiscard]] BodyId bodyOf(const scene::Node& node);
   [[nodiscard]] BodyId triggerOf(const scene::Node& node);
+  // The solid body the node owned at the last tick, without bringing every body up to date
+  // first (which bodyOf does): for code that asks every frame about a body made long ago.
+  [[nodiscard]] BodyId knownBodyOf(const scene::Node& node) const { return lookup(node, false); }
   // The node's pose between the last two ticks, for rendering; nullopt for nodes whose pose
   // the physics does not drive.
   [[nodiscard]] std::optional<Pose> interpolatedPose(const scene::Node& node) const;

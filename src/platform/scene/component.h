@@ -10,9 +10,11 @@
 // plus the physics callbacks on the node that carries a watched body. The full order is in
 // this folder's README.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/scene/contact.h"
 #include "platform/scene/object.h"
@@ -24,8 +26,22 @@ namespace qv::scene {
 class Node;
 class World;
 
+// A group of component classes that share a base the per-frame code asks for (the UI's
+// elements): one virtual call and a pointer compare instead of a dynamic_cast.
+struct ComponentFamily {
+  const char* name;
+};
+
+// Which per-frame steps a component class overrides; the world visits only those.
+enum StepBits : std::uint8_t {
+  kFirstFrameStep = 1,
+  kFrameStep = 2,
+  kLateFrameStep = 4,
+  kAllFrameSteps = 7
+};
+
 class Component : public Object {
-public:
+ public:
   Component() = default;
   ~Component() override;
 
@@ -67,15 +83,40 @@ public:
   virtual void onTriggerExit(const Contact& /*contact*/) {}
   virtual void onCollisionEnter(const Contact& /*contact*/) {}
 
-private:
+  // The family of this component's class; null for most.
+  [[nodiscard]] virtual const ComponentFamily* family() const { return nullptr; }
+
+  // The per-frame steps class T overrides (taking a member's address names the class that
+  // declares it), known when T is made.
+  template <class T>
+  static constexpr std::uint8_t stepsOf() {
+    using Step = void (Component::*)();
+    std::uint8_t steps = 0;
+    if constexpr (!std::is_same_v<decltype(&T::onFirstFrame), Step>) steps |= kFirstFrameStep;
+    if constexpr (!std::is_same_v<decltype(&T::onFrame), Step>) steps |= kFrameStep;
+    if constexpr (!std::is_same_v<decltype(&T::onLateFrame), Step>) steps |= kLateFrameStep;
+    return steps;
+  }
+  [[nodiscard]] std::uint8_t frameSteps() const { return steps_; }
+
+ private:
   friend class World;
   friend class Node;
   friend class TypeRegistry;
+  friend class ComponentList;
 
   Node* node_ = nullptr;
   std::string typeName_ = "Component";
   std::uint64_t id_ = 0;
-  std::size_t liveIndex_ = 0;
+  // Places in the world's lists of active components: those awaiting their first frame,
+  // those with a frame step, with a late-frame step, and those of the same class.
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  std::size_t startSlot_ = kNotListed;
+  std::size_t frameSlot_ = kNotListed;
+  std::size_t lateSlot_ = kNotListed;
+  std::size_t classSlot_ = kNotListed;
+  // Made through a registry or addComponent<T>, which know the class; others get every step.
+  std::uint8_t steps_ = kAllFrameSteps;
   bool enabled_ = true;
   bool created_ = false;
   bool active_ = false;  // enabled step ran and disabled step has not

@@ -20,7 +20,7 @@ namespace qv::scene {
 class World;
 
 class Node : public Object {
-public:
+ public:
   explicit Node(std::string name);
   ~Node() override;
 
@@ -70,6 +70,7 @@ public:
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    owned->steps_ = Component::stepsOf<T>();
     T& ref = *owned;
     attachComponent(std::move(owned));
     return ref;
@@ -117,7 +118,7 @@ public:
 
   [[nodiscard]] World* world() const { return world_; }
 
-private:
+ private:
   friend class World;
 
   void setWorldRecursive(World* world);

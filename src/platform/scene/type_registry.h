@@ -46,11 +46,16 @@ struct ComponentTypeInfo {
 template <class T>
 constexpr ArgKind argKindOf() {
   using U = std::remove_cvref_t<T>;
-  if constexpr (std::is_same_v<U, std::int32_t>) return ArgKind::integer;
-  else if constexpr (std::is_same_v<U, float>) return ArgKind::number;
-  else if constexpr (std::is_same_v<U, bool>) return ArgKind::boolean;
-  else if constexpr (std::is_same_v<U, std::string>) return ArgKind::text;
-  else static_assert(sizeof(T) == 0, "operation arguments are int, float, bool or string");
+  if constexpr (std::is_same_v<U, std::int32_t>)
+    return ArgKind::integer;
+  else if constexpr (std::is_same_v<U, float>)
+    return ArgKind::number;
+  else if constexpr (std::is_same_v<U, bool>)
+    return ArgKind::boolean;
+  else if constexpr (std::is_same_v<U, std::string>)
+    return ArgKind::text;
+  else
+    static_assert(sizeof(T) == 0, "operation arguments are int, float, bool or string");
 }
 
 template <class T>
@@ -65,12 +70,11 @@ T valueAs(const Value& v) {
 
 template <class T>
 class TypeBuilder {
-public:
+ public:
   explicit TypeBuilder(ComponentTypeInfo& info) : info_(info) {}
 
   template <class F, class C>
-    requires std::derived_from<T, C>
-  TypeBuilder& field(std::string name, F C::*member) {
+  requires std::derived_from<T, C> TypeBuilder& field(std::string name, F C::*member) {
     info_.fields.push_back({std::move(name), FieldCodec<F>::kind,
                             [member](Component& c, const Json& j, FieldContext& ctx) {
                               return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx);
@@ -79,8 +83,7 @@ public:
   }
 
   template <class R, class C>
-    requires std::derived_from<T, C>
-  TypeBuilder& operation(std::string name, R (C::*fn)()) {
+  requires std::derived_from<T, C> TypeBuilder& operation(std::string name, R (C::*fn)()) {
     info_.operations.push_back(
         {std::move(name), ArgKind::none,
          [fn](Component& c, const Value& /*arg*/) { (static_cast<T&>(c).*fn)(); }});
@@ -88,37 +91,38 @@ public:
   }
 
   template <class R, class C, class A>
-    requires std::derived_from<T, C>
-  TypeBuilder& operation(std::string name, R (C::*fn)(A)) {
-    info_.operations.push_back({std::move(name), argKindOf<A>(),
-                                [fn](Component& c, const Value& arg) {
-                                  (static_cast<T&>(c).*fn)(valueAs<A>(arg));
-                                }});
+  requires std::derived_from<T, C> TypeBuilder& operation(std::string name, R (C::*fn)(A)) {
+    info_.operations.push_back(
+        {std::move(name), argKindOf<A>(),
+         [fn](Component& c, const Value& arg) { (static_cast<T&>(c).*fn)(valueAs<A>(arg)); }});
     return *this;
   }
 
   // Takes over the fields and operations of an already registered base type.
   TypeBuilder& inherits(const ComponentTypeInfo& base) {
     info_.fields.insert(info_.fields.end(), base.fields.begin(), base.fields.end());
-    info_.operations.insert(info_.operations.end(), base.operations.begin(),
-                            base.operations.end());
+    info_.operations.insert(info_.operations.end(), base.operations.begin(), base.operations.end());
     return *this;
   }
 
-private:
+ private:
   ComponentTypeInfo& info_;
 };
 
 class TypeRegistry {
-public:
+ public:
   // The registry the game's executable fills at start-up.
   static TypeRegistry& global();
 
   template <class T>
-    requires std::derived_from<T, Component> && std::default_initializable<T>
-  TypeBuilder<T> add(std::string name) {
+  requires std::derived_from<T, Component> && std::default_initializable<T> TypeBuilder<T> add(
+      std::string name) {
     ComponentTypeInfo& info = addInfo(std::move(name), std::type_index(typeid(T)));
-    info.create = [] { return std::make_unique<T>(); };
+    info.create = []() -> std::unique_ptr<Component> {
+      auto made = std::make_unique<T>();
+      made->steps_ = Component::stepsOf<T>();
+      return made;
+    };
     return TypeBuilder<T>(info);
   }
 
@@ -139,7 +143,7 @@ public:
 
   [[nodiscard]] std::vector<std::string> names() const;
 
-private:
+ private:
   ComponentTypeInfo& addInfo(std::string name, std::type_index type);
   [[nodiscard]] const ComponentTypeInfo& require(std::type_index type) const;
 

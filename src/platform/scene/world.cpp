@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/log/log.h"
@@ -46,7 +47,9 @@ World::~World() {
   if (g_current == this) g_current = previousCurrent_;
 }
 
-World* World::current() { return g_current; }
+World* World::current() {
+  return g_current;
+}
 
 Node& World::createNode(std::string name) {
   return adoptRoot(std::make_unique<Node>(std::move(name)));
@@ -94,14 +97,12 @@ void World::registerSubtree(Node& node) {
   for (auto& c : node.components_) {
     if (c->id_ != 0) continue;
     c->id_ = nextComponentId_++;
-    c->liveIndex_ = live_.size();
     if (c->typeName_ == "Component") {
       const Component& component = *c;
       if (const auto* info = registry_->find(std::type_index(typeid(component)))) {
         c->typeName_ = info->name;
       }
     }
-    live_.push_back(c.get());
   }
   for (auto& child : node.children_) registerSubtree(*child);
 }
@@ -124,10 +125,10 @@ void World::refreshComponent(Component& c) {
   }
   const bool want = !c.destroying_ && c.enabled_ && c.created_ && c.node_->shownInHierarchy();
   if (want && !c.active_) {
-    c.active_ = true;
+    setActive(c, true);
     invokeStep(c, "enabled", [&] { c.onEnabled(); });
   } else if (!want && c.active_) {
-    c.active_ = false;
+    setActive(c, false);
     invokeStep(c, "disabled", [&] { c.onDisabled(); });
   }
   if (!c.node_->shownInHierarchy()) sequences_.stopOwner(c.id_);
@@ -146,8 +147,8 @@ void World::schedule(Component& component, std::string_view operation, float del
   const ComponentTypeInfo* info = registry_->find(std::type_index(typeid(component)));
   const OperationInfo* op = info ? info->operation(operation) : nullptr;
   if (!op || op->arg != ArgKind::none) {
-    log::errorf("{}: cannot schedule {}: no such operation without arguments",
-                component.describe(), operation);
+    log::errorf("{}: cannot schedule {}: no such operation without arguments", component.describe(),
+                operation);
     return;
   }
   scheduled_.push_back({Ref<Component>(component), std::string(operation),
@@ -183,38 +184,90 @@ void World::runScheduled() {
 }
 
 void World::frame(float realSeconds) {
+  phaseTimes_ = {};
   const int ticks = time_.beginFrame(realSeconds);
-  runFirstFrameSteps();
+  timed(phaseTimes_.update, [&] { runFirstFrameSteps(); });
+  timed(phaseTimes_.physics, [&] { runFixedTicks(ticks); });
+  timed(phaseTimes_.update, [&] { runUpdateSteps(); });
+  timed(phaseTimes_.draw, [&] { runHooks(kRender); });
+  timed(phaseTimes_.other, [&] { finishFrame(); });
+}
+
+template <class F>
+void World::timed(double& into, F&& f) {
+  if (!timingPhases_) {
+    f();
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  into += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void World::runFixedTicks(int ticks) {
   for (int i = 0; i < ticks; ++i) {
     time_.enterFixedTick();
     runHooks(kFixedTick);
     time_.leaveFixedTick();
   }
+}
+
+void World::runUpdateSteps() {
   runFirstFrameSteps();
   runFrameSteps(false);
   sequences_.resumeDue(time_.gameTime());
   runScheduled();
   runFrameSteps(true);
-  runHooks(kRender);
+}
+
+void World::finishFrame() {
   sequences_.resumeEndOfFrame(time_.gameTime());
   flushDestroyed();
   runHooks(kFrameEnd);
   scenes_->finishPendingLoad();
 }
 
+// The frame visits only the components that have a step to run, from lists kept as they are
+// enabled and disabled: creation order, like a walk over every component would give.
+void World::setActive(Component& c, bool active) {
+  c.active_ = active;
+  ComponentList& sameClass =
+      activeByClass_.try_emplace(std::type_index(typeid(c)), &Component::classSlot_).first->second;
+  if (!active) {
+    // Still awaiting its first frame: it stays listed and is passed over until enabled again.
+    frameSteps_.remove(c);
+    lateFrameSteps_.remove(c);
+    sameClass.remove(c);
+    return;
+  }
+  if (!c.started_ && c.steps_ != 0) awaitingStart_.add(c);
+  if (c.steps_ & kFrameStep) frameSteps_.add(c);
+  if (c.steps_ & kLateFrameStep) lateFrameSteps_.add(c);
+  sameClass.add(c);
+}
+
 void World::runFirstFrameSteps() {
-  for (std::size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
+  awaitingStart_.tidy();
+  // Components enabled by these steps get theirs in this pass too.
+  for (std::size_t i = 0; i < awaitingStart_.size(); ++i) {
+    Component* c = awaitingStart_[i];
     if (!c || c->started_ || !c->active_ || c->destroying_) continue;
     c->started_ = true;
-    invokeStep(*c, "first frame", [&] { c->onFirstFrame(); });
+    if (c->steps_ & kFirstFrameStep) invokeStep(*c, "first frame", [&] { c->onFirstFrame(); });
+  }
+  for (std::size_t i = 0; i < awaitingStart_.size(); ++i) {
+    Component* c = awaitingStart_[i];
+    if (c && (c->started_ || !c->active_)) awaitingStart_.remove(*c);
   }
 }
 
 void World::runFrameSteps(bool late) {
-  const std::size_t count = live_.size();
+  ComponentList& list = late ? lateFrameSteps_ : frameSteps_;
+  list.tidy();
+  // Components enabled during the pass wait for the next frame.
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
+    Component* c = list[i];
     if (!c || !c->started_ || !c->active_ || c->destroying_) continue;
     if (late) {
       invokeStep(*c, "late frame", [&] { c->onLateFrame(); });
@@ -256,15 +309,25 @@ void World::sendContact(Node& node, const Contact& contact, int kind) {
     Component* c = ref.getIfAlive();
     if (!c || !c->active_ || c->destroying_) continue;
     switch (kind) {
-      case kStay: invokeStep(*c, "trigger stay", [&] { c->onTriggerStay(contact); }); break;
-      case kExit: invokeStep(*c, "trigger exit", [&] { c->onTriggerExit(contact); }); break;
-      default: invokeStep(*c, "collision enter", [&] { c->onCollisionEnter(contact); }); break;
+      case kStay:
+        invokeStep(*c, "trigger stay", [&] { c->onTriggerStay(contact); });
+        break;
+      case kExit:
+        invokeStep(*c, "trigger exit", [&] { c->onTriggerExit(contact); });
+        break;
+      default:
+        invokeStep(*c, "collision enter", [&] { c->onCollisionEnter(contact); });
+        break;
     }
   }
 }
 
-void World::sendTriggerStay(Node& node, const Contact& contact) { sendContact(node, contact, kStay); }
-void World::sendTriggerExit(Node& node, const Contact& contact) { sendContact(node, contact, kExit); }
+void World::sendTriggerStay(Node& node, const Contact& contact) {
+  sendContact(node, contact, kStay);
+}
+void World::sendTriggerExit(Node& node, const Contact& contact) {
+  sendContact(node, contact, kExit);
+}
 void World::sendCollisionEnter(Node& node, const Contact& contact) {
   sendContact(node, contact, kEnter);
 }
@@ -303,12 +366,11 @@ void World::flushDestroyed() {
       if (Node* n = ref.getIfAlive()) destroyNow(*n);
     }
   }
-  compactLive();
 }
 
 void World::destroyComponentNow(Component& c) {
   if (c.active_) {
-    c.active_ = false;
+    setActive(c, false);
     invokeStep(c, "disabled", [&] { c.onDisabled(); });
   }
   if (c.created_) invokeStep(c, "destroyed", [&] { c.onDestroyed(); });
@@ -326,7 +388,7 @@ void World::destroyNow(Node& node) {
   for (auto& ref : comps) {
     Component* c = ref.getIfAlive();
     if (!c || !c->active_) continue;
-    c->active_ = false;
+    setActive(*c, false);
     invokeStep(*c, "disabled", [&] { c->onDisabled(); });
   }
   for (auto& ref : comps) {
@@ -361,17 +423,8 @@ void World::destroyNow(Node& node) {
 }
 
 void World::forget(Component& c) {
-  if (c.id_ != 0 && c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
-    live_[c.liveIndex_] = nullptr;
-    liveHasHoles_ = true;
-  }
-}
-
-void World::compactLive() {
-  if (!liveHasHoles_) return;
-  std::erase(live_, nullptr);
-  for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
-  liveHasHoles_ = false;
+  if (c.active_) setActive(c, false);
+  awaitingStart_.remove(c);
 }
 
 void World::destroyAllNodes() {

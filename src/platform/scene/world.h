@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/component_list.h"
 #include "platform/scene/node.h"
 #include "platform/scene/ref.h"
 #include "platform/time/game_time.h"
@@ -30,7 +31,7 @@ class SceneManager;
 class World {
   friend class Node;
 
-public:
+ public:
   explicit World(TypeRegistry* registry = nullptr);
   ~World();
   World(const World&) = delete;
@@ -56,6 +57,18 @@ public:
     }
     return nullptr;
   }
+  // Calls f(T&) for each component of class T (exactly) that is enabled on a shown node and
+  // not being destroyed, in no set order. Kept as components are enabled and disabled, so
+  // per-frame code finds them without walking the tree.
+  template <class T, class F>
+  void forEachActive(F&& f) const {
+    const auto it = activeByClass_.find(std::type_index(typeid(T)));
+    if (it == activeByClass_.end()) return;
+    for (std::size_t i = 0; i < it->second.size(); ++i) {
+      Component* c = it->second[i];
+      if (c && !c->destroying()) f(static_cast<T&>(*c));
+    }
+  }
   template <class T>
   [[nodiscard]] std::vector<T*> findComponents(bool includeHidden = false) const {
     std::vector<T*> out;
@@ -70,6 +83,16 @@ public:
 
   // The frame loop.
   void frame(float realSeconds);
+  // Wall time the last frame spent in its phases, in seconds, when timing is on (off by
+  // default: the clock is read only for those who ask).
+  struct PhaseTimes {
+    double update = 0.0;   // lifecycle steps, sequences and scheduled steps
+    double physics = 0.0;  // fixed ticks
+    double draw = 0.0;     // render hooks
+    double other = 0.0;    // destruction, frame-end hooks and a scene swap
+  };
+  void setPhaseTiming(bool on) { timingPhases_ = on; }
+  [[nodiscard]] const PhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
   [[nodiscard]] time::GameTime& time() { return time_; }
   [[nodiscard]] const time::GameTime& time() const { return time_; }
   [[nodiscard]] time::SequenceRunner& sequences() { return sequences_; }
@@ -120,7 +143,7 @@ public:
   template <class F>
   void invokeStep(Component& component, const char* step, F&& f);
 
-private:
+ private:
   struct Scheduled {
     Ref<Component> component;
     std::string operation;
@@ -141,13 +164,18 @@ private:
   }
   [[noreturn]] static void throwMissingService(const char* name);
 
+  void runFixedTicks(int ticks);
+  void runUpdateSteps();
+  void finishFrame();
+  template <class F>
+  void timed(double& into, F&& f);
   void runFirstFrameSteps();
   void runFrameSteps(bool late);
   void runScheduled();
   void runHooks(int kind);
   void destroyNow(Node& node);
   void destroyComponentNow(Component& component);
-  void compactLive();
+  void setActive(Component& component, bool active);
   void forget(Component& component);
   void sendContact(Node& node, const Contact& contact, int kind);
   void logStepError(Component& component, const char* step, const std::string& what);
@@ -156,8 +184,11 @@ private:
   std::unique_ptr<SceneManager> scenes_;
   World* previousCurrent_;
   std::vector<std::unique_ptr<Node>> roots_;
-  std::vector<Component*> live_;  // attached components in creation order; null when gone
-  bool liveHasHoles_ = false;
+  // Active components by what the frame does with them (see setActive).
+  ComponentList awaitingStart_{&Component::startSlot_};
+  ComponentList frameSteps_{&Component::frameSlot_};
+  ComponentList lateFrameSteps_{&Component::lateSlot_};
+  std::unordered_map<std::type_index, ComponentList> activeByClass_;
   std::uint64_t nextComponentId_ = 1;
   std::vector<Ref<Node>> pendingNodes_;
   std::vector<Ref<Component>> pendingComponents_;
@@ -167,6 +198,8 @@ private:
   std::uint64_t scheduleOrder_ = 0;
   std::vector<HookEntry> hooks_;
   int nextHookId_ = 1;
+  bool timingPhases_ = false;
+  PhaseTimes phaseTimes_;
   std::unordered_map<std::type_index, void*> services_;
 };
 

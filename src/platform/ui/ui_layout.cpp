@@ -13,19 +13,50 @@ namespace {
 
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 
-const Canvas* activeCanvas(const scene::Node& node) {
-  const Canvas* canvas = node.getComponent<Canvas>();
-  return canvas && canvas->isActiveAndEnabled() ? canvas : nullptr;
+// Where a node stands in a walk of the tree: its index among the roots, then among the
+// children of each node on the way down.
+std::vector<std::size_t> treePlace(const scene::World& world, const scene::Node& node) {
+  std::vector<std::size_t> place;
+  const scene::Node* at = &node;
+  for (; at->parent(); at = at->parent()) {
+    const auto& siblings = at->parent()->children();
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [&](const auto& sibling) { return sibling.get() == at; });
+    place.push_back(static_cast<std::size_t>(it - siblings.begin()));
+  }
+  const auto& roots = world.roots();
+  const auto it =
+      std::find_if(roots.begin(), roots.end(), [&](const auto& root) { return root.get() == at; });
+  place.push_back(static_cast<std::size_t>(it - roots.begin()));
+  std::reverse(place.begin(), place.end());
+  return place;
 }
 
-void findCanvases(scene::Node& node, std::vector<CanvasLayout>& out) {
-  if (node.destroying() || !node.shown()) return;
-  if (const Canvas* canvas = activeCanvas(node)) {
-    // A canvas further down is laid out as a plain node of this one.
-    out.push_back({&node, canvas, 1.0f, {}});
-    return;
+bool under(const scene::Node& node, const scene::Node& ancestor) {
+  for (const scene::Node* n = node.parent(); n; n = n->parent()) {
+    if (n == &ancestor) return true;
   }
-  for (const auto& child : node.children()) findCanvases(*child, out);
+  return false;
+}
+
+// The enabled canvases on shown nodes, from the world's list of them (not a walk of the whole
+// scene), in the order a walk of the tree meets them. A canvas inside another is laid out as a
+// plain node of the outer one.
+void findCanvases(const scene::World& world, std::vector<CanvasLayout>& out) {
+  std::vector<const Canvas*> enabled;
+  world.forEachActive<Canvas>([&](const Canvas& c) {
+    if (!c.node().destroying()) enabled.push_back(&c);
+  });
+  std::vector<std::pair<std::vector<std::size_t>, const Canvas*>> placed;
+  for (const Canvas* c : enabled) {
+    const bool inner = std::any_of(enabled.begin(), enabled.end(), [&](const Canvas* outer) {
+      return outer != c && under(c->node(), outer->node());
+    });
+    if (!inner) placed.emplace_back(treePlace(world, c->node()), c);
+  }
+  std::sort(placed.begin(), placed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [place, canvas] : placed) out.push_back({&canvas->node(), canvas, 1.0f, {}});
 }
 
 // What the node's components say about it, in one pass over them.
@@ -44,7 +75,7 @@ NodeTraits readTraits(const scene::Node& node, std::vector<const Graphic*>& grap
   const glm::vec3& s = node.localScale();
   if (std::isfinite(s.x) && std::isfinite(s.y)) t.visual.scale = {s.x, s.y};
   for (const auto& owned : node.components()) {
-    auto* c = dynamic_cast<UiElement*>(owned.get());
+    auto* c = UiElement::of(*owned);
     if (!c || c->destroying()) continue;
     const UiKind kind = c->uiKind();
     if (kind == UiKind::rectTransform) {
@@ -157,7 +188,7 @@ void computeLayout(const scene::World& world, glm::vec2 windowPixels, UiLayout& 
   out.entries.clear();
   out.graphics.clear();
   out.topModal.reset();
-  for (const auto& root : world.roots()) findCanvases(*root, out.canvases);
+  findCanvases(world, out.canvases);
   std::stable_sort(out.canvases.begin(), out.canvases.end(),
                    [](const CanvasLayout& a, const CanvasLayout& b) {
                      return a.canvas->sortOrder < b.canvas->sortOrder;

@@ -17,8 +17,10 @@ inline std::filesystem::path soundsDir() {
   return QV_SOUNDS_DIR;
 }
 
+// The generated clip: Ogg Vorbis for the music, WAV for the rest.
 inline std::filesystem::path soundFile(const char* stem) {
-  return soundsDir() / (std::string(stem) + ".wav");
+  const auto ogg = soundsDir() / (std::string(stem) + ".ogg");
+  return std::filesystem::exists(ogg) ? ogg : soundsDir() / (std::string(stem) + ".wav");
 }
 
 // CTest runs test cases in parallel processes; temp files must not collide between them.

@@ -1,6 +1,7 @@
 // The clips the build generated, and the generator tool itself.
 
 #include "audio_test_support.h"
+#include "platform/audio/ogg_reader.h"
 #include "platform/audio/wav_reader.h"
 
 #include <gtest/gtest.h>
@@ -53,11 +54,15 @@ float largestStep(const std::vector<float>& lane) {
 
 TEST_P(GeneratedClip, IsPresentAudibleInBoundsAndNotClipping) {
   const ClipExpectation& c = GetParam();
-  const WavResult result = readWavFile(testing::soundFile(c.name));
+  const auto file = testing::soundFile(c.name);
+  const WavResult result = readClipFile(file);
   ASSERT_TRUE(result.wav) << result.error;
   const WavData& wav = *result.wav;
   EXPECT_EQ(wav.format.sampleRate, 44100);
-  EXPECT_EQ(wav.format.bitsPerSample, 16);
+  // The long clips (the music) are stored as Ogg Vorbis, decoded to floats; the rest as PCM.
+  const bool compressed = c.minSeconds > 10.0;
+  EXPECT_EQ(file.extension(), compressed ? ".ogg" : ".wav");
+  EXPECT_EQ(wav.format.bitsPerSample, compressed ? 0 : 16);
   EXPECT_GE(wav.format.seconds(), c.minSeconds);
   EXPECT_LE(wav.format.seconds(), c.maxSeconds);
 
@@ -75,7 +80,7 @@ TEST_P(GeneratedClip, IsPresentAudibleInBoundsAndNotClipping) {
 
 TEST_P(GeneratedClip, EdgesDoNotClick) {
   const ClipExpectation& c = GetParam();
-  const WavResult result = readWavFile(testing::soundFile(c.name));
+  const WavResult result = readClipFile(testing::soundFile(c.name));
   ASSERT_TRUE(result.wav) << result.error;
   const auto channels = static_cast<std::size_t>(result.wav->format.channels);
   for (std::size_t ch = 0; ch < channels; ++ch) {

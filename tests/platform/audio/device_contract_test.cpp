@@ -2,6 +2,7 @@
 // must behave the same on the mixer.
 
 #include "audio_test_support.h"
+#include "platform/audio/ogg_reader.h"
 #include "platform/audio/recording_audio_device.h"
 #include "platform/log/log.h"
 
@@ -193,12 +194,16 @@ TEST_P(DeviceContract, ClipsLoadByNameAndReportTheirLength) {
 TEST_P(DeviceContract, MissingOrBrokenFilesGiveAnInvalidIdAndAClearError) {
   const auto bogus = testing::uniqueTempPath("qv_audio_not_a_wav");
   { std::ofstream(bogus) << "this is not audio"; }
+  auto bogusOgg = testing::uniqueTempPath("qv_audio_not_an_ogg");
+  bogusOgg += ".ogg";
+  { std::ofstream(bogusOgg) << "OggS but nothing after"; }
   struct Case {
     const char* name;
     std::filesystem::path path;
   };
   const Case cases[] = {{"ghost", testing::soundsDir() / "ghost.wav"},
                         {"text", bogus},
+                        {"text named .ogg", bogusOgg},
                         {"folder", testing::soundsDir()}};
   for (const Case& c : cases) {
     log::CaptureSink sink;
@@ -207,12 +212,13 @@ TEST_P(DeviceContract, MissingOrBrokenFilesGiveAnInvalidIdAndAClearError) {
     EXPECT_FALSE(device_->findClip(c.name).valid()) << c.name;
   }
   std::filesystem::remove(bogus);
+  std::filesystem::remove(bogusOgg);
 }
 
 TEST_P(DeviceContract, LoadsEveryWavOfAFolderByStem) {
   std::size_t wavs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(testing::soundsDir())) {
-    wavs += entry.path().extension() == ".wav" ? 1 : 0;
+    wavs += isClipFile(entry.path()) ? 1 : 0;
   }
   EXPECT_EQ(device_->loadClipsFromDir(testing::soundsDir()), wavs);
   for (const char* name : {"click", "engine_loop", "voice3", "whistle2"}) {

@@ -355,5 +355,43 @@ TEST_F(NavigationSystemTest, AnAgentReplansOnGroundRebuiltUnderIt) {
   EXPECT_TRUE(agent->arrived());
 }
 
+TEST_F(NavigationSystemTest, BuildsTakenAtASetFrameGiveTheSameFramesHoweverFastTheWorkerIs) {
+  navigation->setTakeBuildsAfterFrames(4);
+  load("Lot");
+  auto* agent = node("/Dog").getComponent<NavAgentComponent>();
+  ASSERT_NE(agent, nullptr);
+  agent->SetDestination({6.0f, 0.0f, 0.0f});
+  world.frame(kFrame);  // starts the build, and does not wait for it
+  ASSERT_TRUE(navigation->building());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the worker is long done
+  for (int i = 0; i < 3; ++i) {
+    world.frame(kFrame);
+    EXPECT_TRUE(navigation->building()) << "taken in before its frame, at frame " << i + 2;
+    EXPECT_EQ(node("/Dog").position(), glm::vec3(-6.0f, 0.0f, 0.0f));
+  }
+  world.frame(kFrame);  // the fourth frame after the start
+  EXPECT_FALSE(navigation->building());
+  EXPECT_TRUE(navigation->mesh().ready());
+  EXPECT_EQ(agent->agent().planCount(), 1u);
+}
+
+TEST_F(NavigationSystemTest, OnlyTheGroundAroundTheAgentsIsBuiltAndBuiltAgainWhereOneWalksOff) {
+  navigation->setWaitForBuilds(true);
+  load("Lot");
+  world.frame(kFrame);
+  const auto& covered = navigation->coveredArea();
+  ASSERT_TRUE(covered.has_value());
+  const float reach = NavigationSystem::kAgentReach;
+  EXPECT_NEAR(covered->min.x, -6.0f - reach, 1e-3f);
+  EXPECT_NEAR(covered->max.x, -6.0f + reach, 1e-3f);
+  const int builds = navigation->buildCount();
+  // Carried close to the edge of that ground: it is built again around where the dog is now.
+  node("/Dog").setPosition({-6.0f + reach - 1.0f, 0.0f, 0.0f});
+  world.frame(kFrame);
+  EXPECT_EQ(navigation->buildCount(), builds + 1);
+  ASSERT_TRUE(navigation->coveredArea().has_value());
+  EXPECT_NEAR(navigation->coveredArea()->max.x, -6.0f + 2.0f * reach - 1.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace qv::nav
