@@ -35,7 +35,6 @@ namespace qv::levels {
 namespace {
 
 constexpr float kNearBay = 6.0f;  // metres from the bay's centre where the pictures are taken
-constexpr render::Rgba8 kPaint{255, 0, 255, 255};
 
 struct PictureCase {
   int mission;
