@@ -1,0 +1,61 @@
+#pragma once
+// BayPointer: keeps the way to the bay in sight. The guide arrow over the bay is seen whenever
+// it stands in the clear view, the part of the screen no HUD control covers (the `clearView`
+// node's rect). When it does not (off-screen, behind the camera, or behind the top bar or the
+// pad), the `pointer` node shows on the clear view's edge, turned towards it, with the metres
+// to the bay on it. The bay is the shown node tagged "Park"; the arrow is its child named
+// "GuideArrow" (the bay itself when it has none).
+//   {"type": "BayPointer", "pointer": "Pointer", "arrow": "Pointer/Arrow",
+//    "distanceText": "Pointer/Distance", "clearView": "ClearView"}
+// The pointer image points right; `arrow` is turned, `distanceText` stays upright.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "gameplay/gameplay_access.h"
+#include "gameplay/player_car.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/ui/rect.h"
+
+namespace qv::scene {
+class Node;
+class TypeRegistry;
+}  // namespace qv::scene
+namespace qv::ui {
+class Label;
+}
+
+namespace quorvale {
+
+class BayPointer : public qv::scene::Component {
+ public:
+  qv::scene::Ref<qv::scene::Node> pointer;
+  qv::scene::Ref<qv::scene::Node> arrow;
+  qv::scene::Ref<qv::ui::Label> distanceText;
+  qv::scene::Ref<qv::scene::Node> clearView;
+
+  // Where the pointer goes for a target seen through `viewProjection`, all in canvas units.
+  struct Place {
+    bool shown = false;
+    glm::vec2 at{0.0f};  // the pointer's centre
+    float angle = 0.0f;  // radians, clockwise from pointing right
+  };
+  [[nodiscard]] static Place place(const glm::mat4& viewProjection, const glm::vec3& target,
+                                   glm::vec2 canvasSize, const qv::ui::Rect& clear,
+                                   glm::vec2 pointerSize);
+
+  static void registerType(qv::scene::TypeRegistry& registry);
+  void onFrame() override;
+
+ private:
+  qv::scene::Node* bay();
+  void showDistance(const glm::vec3& bayPoint);
+
+  qv::scene::Ref<qv::scene::Node> bay_;
+  PlayerCar car_;
+  SetupWarnings warnings_;
+};
+
+}  // namespace quorvale
