@@ -87,6 +87,30 @@ qv::scene::Node* BayPointer::bay() {
   return nullptr;
 }
 
+std::optional<qv::ui::Rect> BayPointer::clearRect() const {
+  const auto* ui = world().service<qv::ui::UiSystem>();
+  const qv::scene::Node* clearNode = clearView.getIfAlive();
+  std::optional<qv::ui::Rect> clear;
+  if (ui != nullptr && clearNode != nullptr) clear = ui->canvasRect(*clearNode);
+  if (!clear) return std::nullopt;
+  float top = clear->y;
+  float bottom = clear->max().y;
+  for (const auto& ref : covers) {
+    const qv::scene::Node* cover = ref.getIfAlive();
+    if (cover == nullptr || !cover->shownInHierarchy()) continue;
+    const std::optional<qv::ui::Rect> band = ui->canvasRect(*cover);
+    if (!band || band->max().y <= top || band->y >= bottom) continue;
+    if (band->center().y < (top + bottom) * 0.5f) {
+      top = band->max().y;
+    } else {
+      bottom = band->y;
+    }
+  }
+  clear->y = top;
+  clear->height = std::max(bottom - top, 0.0f);
+  return clear;
+}
+
 void BayPointer::onFrame() {
   qv::scene::Node* shown = requireNode(pointer, "pointer", *this, warnings_);
   const qv::scene::Node* clearNode = requireNode(clearView, "clearView", *this, warnings_);
@@ -94,7 +118,7 @@ void BayPointer::onFrame() {
   const auto* camera = qv::vehicle::ChaseCameraComponent::current(world());
   qv::scene::Node* bayNode = bay();
   if (shown == nullptr || clearNode == nullptr || ui == nullptr) return;
-  const auto clear = ui->canvasRect(*clearNode);
+  const std::optional<qv::ui::Rect> clear = clearRect();
   // The pointer's parent spans the canvas: its anchors are fractions of it.
   std::optional<qv::ui::Rect> canvas;
   if (const qv::scene::Node* parent = shown->parent()) canvas = ui->canvasRect(*parent);
@@ -135,7 +159,8 @@ void BayPointer::registerType(qv::scene::TypeRegistry& registry) {
       .field("pointer", &BayPointer::pointer)
       .field("arrow", &BayPointer::arrow)
       .field("distanceText", &BayPointer::distanceText)
-      .field("clearView", &BayPointer::clearView);
+      .field("clearView", &BayPointer::clearView)
+      .field("covers", &BayPointer::covers);
 }
 
 }  // namespace quorvale

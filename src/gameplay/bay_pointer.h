@@ -6,8 +6,11 @@
 // to the bay on it. The bay is the shown node tagged "Park"; the arrow is its child named
 // "GuideArrow" (the bay itself when it has none).
 //   {"type": "BayPointer", "pointer": "Pointer", "arrow": "Pointer/Arrow",
-//    "distanceText": "Pointer/Distance", "clearView": "ClearView"}
+//    "distanceText": "Pointer/Distance", "clearView": "ClearView", "covers": ["../Objective"]}
 // The pointer image points right; `arrow` is turned, `distanceText` stays upright.
+
+#include <optional>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -35,6 +38,9 @@ class BayPointer : public qv::scene::Component {
   qv::scene::Ref<qv::scene::Node> arrow;
   qv::scene::Ref<qv::ui::Label> distanceText;
   qv::scene::Ref<qv::scene::Node> clearView;
+  // Nodes that, while shown, take a band off the top or the bottom of the clear view (the
+  // objective banner in its first seconds).
+  std::vector<qv::scene::Ref<qv::scene::Node>> covers;
 
   // Where the pointer goes for a target seen through `viewProjection`, all in canvas units.
   struct Place {
@@ -51,6 +57,7 @@ class BayPointer : public qv::scene::Component {
 
  private:
   qv::scene::Node* bay();
+  [[nodiscard]] std::optional<qv::ui::Rect> clearRect() const;
   void showDistance(const glm::vec3& bayPoint);
 
   qv::scene::Ref<qv::scene::Node> bay_;
