@@ -26,23 +26,14 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui_render/sprite_library.h"
+#include "support/sprite_catalog.h"
 
 namespace quorvale {
 namespace {
 
 const std::filesystem::path kAssets = std::filesystem::path(QV_SOURCE_DIR) / "assets";
 
-class AnyAsset : public qv::scene::AssetCatalog {
- public:
-  explicit AnyAsset(const qv::ui_render::SpriteLibrary& sprites) : sprites_(sprites) {}
-  [[nodiscard]] bool hasSprite(std::string_view name) const override {
-    return sprites_.contains(name);
-  }
-  [[nodiscard]] bool hasClip(std::string_view /*name*/) const override { return true; }
-
- private:
-  const qv::ui_render::SpriteLibrary& sprites_;
-};
+using qv::testing::SpriteCatalog;
 
 struct Piece {
   qv::scene::Node* node;
@@ -135,7 +126,7 @@ class HudLayout : public ::testing::TestWithParam<int> {
 
   testing::GameplayWorld w;
   qv::ui_render::SpriteLibrary sprites;
-  AnyAsset catalog;
+  SpriteCatalog catalog;
   std::vector<std::string> loadErrors;
   std::optional<glm::vec2> brakeOffset;
   std::map<std::pair<bool, float>, std::unique_ptr<qv::raster::GlyphAtlas>> atlases;

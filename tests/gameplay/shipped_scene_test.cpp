@@ -27,24 +27,14 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui_render/sprite_library.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "support/sprite_catalog.h"
 
 namespace quorvale {
 namespace {
 
 const std::filesystem::path kAssets = std::filesystem::path(QV_SOURCE_DIR) / "assets";
 
-class SpriteCatalog : public qv::scene::AssetCatalog {
- public:
-  explicit SpriteCatalog(const qv::ui_render::SpriteLibrary& sprites) : sprites_(sprites) {}
-  [[nodiscard]] bool hasSprite(std::string_view name) const override {
-    return sprites_.contains(name);
-  }
-  // Clips come from the sound generator; the play-throughs load them in the real game.
-  [[nodiscard]] bool hasClip(std::string_view /*name*/) const override { return true; }
-
- private:
-  const qv::ui_render::SpriteLibrary& sprites_;
-};
+using qv::testing::SpriteCatalog;
 
 class ShippedLot : public ::testing::Test {
  protected:
