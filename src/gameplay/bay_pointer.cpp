@@ -132,7 +132,9 @@ void BayPointer::onFrame() {
   const glm::vec2 window = ui->windowSize();
   const glm::mat4 viewProjection =
       camera->projectionMatrix(window.x / window.y) * camera->viewMatrix();
-  const Place p = place(viewProjection, target, canvas->size(), *clear, rt->size);
+  const std::optional<float> metres = metresTo(bayNode->position());
+  Place p = place(viewProjection, target, canvas->size(), *clear, rt->size);
+  if (metres && *metres < nearMetres) p.shown = false;
   if (shown->shown() != p.shown) shown->setShown(p.shown);
   if (!p.shown) return;
   rt->position = p.at - canvas->size() * rt->anchorMin;
@@ -141,17 +143,18 @@ void BayPointer::onFrame() {
     if (spin == nullptr) spin = &turned->addComponent<qv::vehicle::WheelSpin>();
     spin->setAngle(p.angle);
   }
-  showDistance(bayNode->position());
+  if (auto* label = distanceText.getIfAlive(); label != nullptr && metres) {
+    std::string text = fmt::format("{:.0f} m", *metres);
+    if (label->text() != text) label->setText(std::move(text));
+  }
 }
 
-void BayPointer::showDistance(const glm::vec3& bayPoint) {
-  auto* label = distanceText.getIfAlive();
+std::optional<float> BayPointer::metresTo(const glm::vec3& bayPoint) {
   const auto* car = car_.find(world());
-  if (label == nullptr || car == nullptr) return;
+  if (car == nullptr) return std::nullopt;
   glm::vec3 apart = bayPoint - car->node().position();
   apart.y = 0.0f;
-  std::string text = fmt::format("{:.0f} m", glm::length(apart));
-  if (label->text() != text) label->setText(std::move(text));
+  return glm::length(apart);
 }
 
 void BayPointer::registerType(qv::scene::TypeRegistry& registry) {
@@ -160,7 +163,8 @@ void BayPointer::registerType(qv::scene::TypeRegistry& registry) {
       .field("arrow", &BayPointer::arrow)
       .field("distanceText", &BayPointer::distanceText)
       .field("clearView", &BayPointer::clearView)
-      .field("covers", &BayPointer::covers);
+      .field("covers", &BayPointer::covers)
+      .field("nearMetres", &BayPointer::nearMetres);
 }
 
 }  // namespace quorvale

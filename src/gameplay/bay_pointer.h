@@ -4,7 +4,8 @@
 // node's rect). When it does not (off-screen, behind the camera, or behind the top bar or the
 // pad), the `pointer` node shows on the clear view's edge, turned towards it, with the metres
 // to the bay on it. The bay is the shown node tagged "Park"; the arrow is its child named
-// "GuideArrow" (the bay itself when it has none).
+// "GuideArrow" (the bay itself when it has none). Within `nearMetres` of the bay the car is
+// at it and the pointer stays away.
 //   {"type": "BayPointer", "pointer": "Pointer", "arrow": "Pointer/Arrow",
 //    "distanceText": "Pointer/Distance", "clearView": "ClearView", "covers": ["../Objective"]}
 // The pointer image points right; `arrow` is turned, `distanceText` stays upright.
@@ -41,6 +42,8 @@ class BayPointer : public qv::scene::Component {
   // Nodes that, while shown, take a band off the top or the bottom of the clear view (the
   // objective banner in its first seconds).
   std::vector<qv::scene::Ref<qv::scene::Node>> covers;
+  // Metres from the bay within which the car is at it: its lines are in view, no pointer.
+  float nearMetres = 4.0f;
 
   // Where the pointer goes for a target seen through `viewProjection`, all in canvas units.
   struct Place {
@@ -58,7 +61,8 @@ class BayPointer : public qv::scene::Component {
  private:
   qv::scene::Node* bay();
   [[nodiscard]] std::optional<qv::ui::Rect> clearRect() const;
-  void showDistance(const glm::vec3& bayPoint);
+  // Metres from the player's car to the bay on the ground; nullopt without a car.
+  [[nodiscard]] std::optional<float> metresTo(const glm::vec3& bayPoint);
 
   qv::scene::Ref<qv::scene::Node> bay_;
   PlayerCar car_;

@@ -289,6 +289,9 @@ TEST_F(ShippedLot, ThePointerShowsTheWayOnlyWhileTheBayIsOutOfTheClearView) {
   w.run(3.0);
   ASSERT_TRUE(w.shown("/HUD/Aids/Pointer")) << "turned away, the bay is behind the camera";
   EXPECT_EQ(w.text("/HUD/Aids/Pointer/Distance"), "22 m");
+  car.setPosition(w.node("/Levels/Level1/Bay").position() + glm::vec3(0.0f, 0.0f, 3.0f));
+  w.run(0.5);
+  EXPECT_FALSE(w.shown("/HUD/Aids/Pointer")) << "at the bay, with its lines in view";
 }
 
 }  // namespace
