@@ -54,6 +54,8 @@ class HudLayout : public ::testing::TestWithParam<int> {
     sprites.loadDir(kAssets / "sprites");
     auto& scenes = w.game.world->scenes();
     scenes.setAssetRoot(kAssets);
+    // The mission scenes are written by the build from the level plans.
+    scenes.setGeneratedSceneFolder(std::filesystem::path(QV_BUILD_DIR) / "assets" / "scenes");
     scenes.setAssetCatalog(&catalog);
     auto& gc = Game_Controller::Instance();
     gc.selected_Level = 1;
