@@ -16,7 +16,9 @@ namespace qv::levelgen {
 // bay up to their inner edges, and the parking judge wants every tyre inside its footprint.
 inline constexpr float kBayLineWidth = 0.16f;
 inline constexpr float kTriggerHeight = 1.2f;
-inline constexpr float kArrowHeight = 3.2f;
+// The guide arrow's tip rests this high over the bay, just over a car's roof: from the chase
+// camera behind a car in the bay it stays below the top bar, also at the top of its bob.
+inline constexpr float kArrowHeight = 2.0f;
 
 // The component that makes a node and everything below it one static body.
 nlohmann::ordered_json staticCompound();
