@@ -17,8 +17,8 @@ namespace qv::levelgen {
 inline constexpr float kBayLineWidth = 0.16f;
 inline constexpr float kTriggerHeight = 1.2f;
 // The guide arrow's tip rests this high over the bay, just over a car's roof: from the chase
-// camera behind a car in the bay it stays below the top bar, also at the top of its bob.
-inline constexpr float kArrowHeight = 2.0f;
+// camera behind a car in the bay it stays clear of the top bar, also at the top of its bob.
+inline constexpr float kArrowHeight = 1.8f;
 
 // The component that makes a node and everything below it one static body.
 nlohmann::ordered_json staticCompound();
