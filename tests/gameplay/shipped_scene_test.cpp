@@ -6,12 +6,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <optional>
 #include <functional>
-
-#include <glm/gtc/quaternion.hpp>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "core/saved_state_keys.h"
 #include "gameplay/countdown_label.h"
