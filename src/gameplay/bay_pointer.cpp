@@ -112,6 +112,8 @@ std::optional<qv::ui::Rect> BayPointer::clearRect() const {
 }
 
 void BayPointer::onFrame() {
+  // Frozen, the pointer stands still with the rest of the game.
+  if (world().time().deltaTime() <= 0.0f) return;
   qv::scene::Node* shown = requireNode(pointer, "pointer", *this, warnings_);
   const qv::scene::Node* clearNode = requireNode(clearView, "clearView", *this, warnings_);
   const auto* ui = world().service<qv::ui::UiSystem>();

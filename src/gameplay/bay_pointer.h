@@ -5,7 +5,7 @@
 // pad), the `pointer` node shows on the clear view's edge, turned towards it, with the metres
 // to the bay on it. The bay is the shown node tagged "Park"; the arrow is its child named
 // "GuideArrow" (the bay itself when it has none). Within `nearMetres` of the bay the car is
-// at it and the pointer stays away.
+// at it and the pointer stays away. While the game is frozen the pointer stays as it was.
 //   {"type": "BayPointer", "pointer": "Pointer", "arrow": "Pointer/Arrow",
 //    "distanceText": "Pointer/Distance", "clearView": "ClearView", "covers": ["../Objective"]}
 // The pointer image points right; `arrow` is turned, `distanceText` stays upright.

@@ -37,10 +37,12 @@ ParkingSensors::Reading ParkingSensors::measure() {
 }
 
 void ParkingSensors::onFrame() {
+  const bool frozen = world().time().deltaTime() <= 0.0f;
   Reading reading;
   if (listening()) reading = measure();
   sound(timer_.step(reading.gap, world().time().deltaTime(), rules));
-  show(reading);
+  // Frozen, the sensors fall silent but their bar stands still with the rest of the game.
+  if (!frozen) show(reading);
 }
 
 void ParkingSensors::sound(const BeepTimer::Sound& sound) {

@@ -7,7 +7,8 @@
 //   {"type": "AudioSource", "clip": "parking_tone", "loop": true},
 //   {"type": "ParkingSensors", "hud": "..", "bar": "Sensors", "fill": "Sensors/Track/Fill",
 //    "distanceText": "Sensors/Distance", "beepClip": "parking_beep"}
-// Quiet while the game is frozen and once the level's outcome is decided.
+// Quiet while the game is frozen (the bar then stays as it was) and once the level's outcome
+// is decided.
 
 #include <string>
 
