@@ -79,7 +79,20 @@ void GamePlayCanvasPanel::GameCompleted() {
 void GamePlayCanvasPanel::GameFailed() {
   if (outcome_ != Outcome::undecided) return;
   outcome_ = Outcome::failed;
+  failCause_ = currentFailCause();
   schedule("ShowLevelFailed", kResultPanelDelay);
+}
+
+void GamePlayCanvasPanel::VehicleWrecked() {
+  wrecked_ = true;
+  GameFailed();
+}
+
+GamePlayCanvasPanel::FailCause GamePlayCanvasPanel::currentFailCause() const {
+  if (wrecked_) return FailCause::wrecked;
+  if (timer_value <= 0.0f) return FailCause::timeUp;
+  if (PlayeScore_Handler::count >= PlayeScore_Handler::kFailingHit) return FailCause::hurdleHits;
+  return FailCause::unknown;
 }
 
 void GamePlayCanvasPanel::showLevelComplete() {

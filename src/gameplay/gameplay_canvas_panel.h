@@ -68,6 +68,8 @@ namespace quorvale {
 class GamePlayCanvasPanel : public qv::scene::Component {
  public:
   enum class Outcome { undecided, completed, failed };
+  // Why a failed level failed, as known when the failure signal decided it.
+  enum class FailCause { unknown, timeUp, hurdleHits, wrecked };
 
   static constexpr float kStartCountdown = 0.01f;   // before the level table sets it
   static constexpr float kResultPanelDelay = 1.2f;  // outcome signal -> result panel
@@ -117,6 +119,8 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   // Outcome signals (the parking judge and the countdown).
   void GameCompleted();
   void GameFailed();
+  // The status HUD's health bar ran out: the failure signal, with the wreck as its cause.
+  void VehicleWrecked();
   // Scheduled after a result panel: freezes the game.
   void ResetTime();
   // The rewarded video of Next_Button ended; nothing is paid.
@@ -134,6 +138,7 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   [[nodiscard]] const Completion& completion() const { return completion_; }
   // The level runs for the player: undecided and not paused. No full-screen ad then.
   [[nodiscard]] bool inLivePlay() const;
+  [[nodiscard]] FailCause failCause() const { return failCause_; }
 
   static void registerType(qv::scene::TypeRegistry& registry);
 
@@ -167,9 +172,13 @@ class GamePlayCanvasPanel : public qv::scene::Component {
   qv::vehicle::VehicleSettings& vehicleSettings();
 
   qv::scene::Ref<qv::vehicle::VehicleSettings> vehicleSettings_;
+  [[nodiscard]] FailCause currentFailCause() const;
+
   Outcome outcome_ = Outcome::undecided;
   Completion completion_;
   std::uint32_t resumes_ = 0;  // a pause's pending freeze checks that no Resume came since
+  FailCause failCause_ = FailCause::unknown;
+  bool wrecked_ = false;
   SetupWarnings warnings_;
 };
 

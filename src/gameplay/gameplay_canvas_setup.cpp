@@ -191,6 +191,7 @@ void GamePlayCanvasPanel::registerType(qv::scene::TypeRegistry& registry) {
       .operation("OnbutttonClick", &P::OnbutttonClick)
       .operation("GameCompleted", &P::GameCompleted)
       .operation("GameFailed", &P::GameFailed)
+      .operation("VehicleWrecked", &P::VehicleWrecked)
       .operation("ResetTime", &P::ResetTime)
       .operation("CompleteMethod", &P::CompleteMethod)
       .operation("Set_basic_setting", &P::Set_basic_setting)

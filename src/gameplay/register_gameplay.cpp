@@ -1,13 +1,18 @@
 #include "gameplay/register_gameplay.h"
 
 #include "gameplay/bay_lines.h"
+#include "gameplay/bay_pointer.h"
 #include "gameplay/change_camera.h"
 #include "gameplay/countdown_label.h"
 #include "gameplay/driving_controls.h"
+#include "gameplay/fail_reason_label.h"
 #include "gameplay/gameplay_canvas_panel.h"
+#include "gameplay/gear_chip.h"
 #include "gameplay/guides.h"
 #include "gameplay/level_meta_handler.h"
 #include "gameplay/level_stars.h"
+#include "gameplay/objective_banner.h"
+#include "gameplay/parking_sensors.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay/result_panels.h"
 #include "gameplay/scene_events.h"
@@ -41,6 +46,11 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   PlayerContactEvents::registerType(registry);
   ShownEvents::registerType(registry);
   CountdownLabel::registerType(registry);
+  ObjectiveBanner::registerType(registry);
+  BayPointer::registerType(registry);
+  ParkingSensors::registerType(registry);
+  GearChip::registerType(registry);
+  FailReasonLabel::registerType(registry);
 }
 
 }  // namespace quorvale

@@ -6,40 +6,35 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "core/saved_state_keys.h"
 #include "gameplay/countdown_label.h"
 #include "gameplay/driving_controls.h"
 #include "gameplay/gameplay_canvas_panel.h"
+#include "gameplay/objective_banner.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay_world.h"
 #include "platform/input/key.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui_render/sprite_library.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "support/sprite_catalog.h"
 
 namespace quorvale {
 namespace {
 
 const std::filesystem::path kAssets = std::filesystem::path(QV_SOURCE_DIR) / "assets";
 
-class SpriteCatalog : public qv::scene::AssetCatalog {
- public:
-  explicit SpriteCatalog(const qv::ui_render::SpriteLibrary& sprites) : sprites_(sprites) {}
-  [[nodiscard]] bool hasSprite(std::string_view name) const override {
-    return sprites_.contains(name);
-  }
-  // Clips come from the sound generator; the play-throughs load them in the real game.
-  [[nodiscard]] bool hasClip(std::string_view /*name*/) const override { return true; }
-
- private:
-  const qv::ui_render::SpriteLibrary& sprites_;
-};
+using qv::testing::SpriteCatalog;
 
 class ShippedLot : public ::testing::Test {
  protected:
@@ -235,6 +230,69 @@ INSTANTIATE_TEST_SUITE_P(
         ChosenSteering{"Tilt", 2, "/HUD/Pad/Tilt", {"/HUD/Pad/Wheel", "/HUD/Pad/Buttons/Left"}},
         ChosenSteering{"Wheel", 3, "/HUD/Pad/Wheel", {"/HUD/Pad/Tilt", "/HUD/Pad/Buttons/Left"}}),
     [](const auto& p) { return std::string(p.param.name); });
+TEST_F(ShippedLot, TheObjectiveShowsForFourSecondsAndAgainOverThePausePanel) {
+  ASSERT_EQ(loadErrors, std::vector<std::string>{});
+  const auto& place = w.component<qv::ui::RectTransform>("/HUD/Objective");
+  const glm::vec2 playPlace = place.position;
+  EXPECT_TRUE(w.shown("/HUD/Objective"));
+  w.run(3.8);
+  EXPECT_TRUE(w.shown("/HUD/Objective"));
+  w.run(0.4);
+  EXPECT_FALSE(w.shown("/HUD/Objective")) << "after four seconds the road ahead is clear";
+  w.component<qv::ui::Button>("/HUD/TopBar/PauseButton").click();
+  w.frame();
+  EXPECT_TRUE(w.shown("/HUD/Objective"));
+  EXPECT_EQ(place.position, w.component<ObjectiveBanner>("/HUD/Aids").pausePosition)
+      << "above the pause panel's title";
+  w.run(2.0);
+  EXPECT_TRUE(w.shown("/HUD/Objective")) << "for as long as the game is paused";
+  w.component<qv::ui::Button>("/HUD/Pause/Panel/Buttons/Resume").click();
+  w.frame();
+  EXPECT_FALSE(w.shown("/HUD/Objective"));
+  EXPECT_EQ(place.position, playPlace);
+}
+
+TEST_F(ShippedLot, TheFailedPanelSaysWhyTheLevelFailed) {
+  ASSERT_EQ(loadErrors, std::vector<std::string>{});
+  struct Case {
+    const char* why;
+    std::function<void(testing::GameplayWorld&)> fail;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"countdown", [](testing::GameplayWorld& g) { g.run(25.2); }, "TIME IS UP"},
+      {"hurdles",
+       [](testing::GameplayWorld& g) {
+         for (int i = 0; i < PlayeScore_Handler::kFailingHit; ++i) g.collide("hurdle");
+       },
+       "FOUR HURDLE HITS"},
+      {"wreck", [](testing::GameplayWorld& g) { g.hud().VehicleWrecked(); }, "VEHICLE WRECKED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    w.hud().Restart();
+    w.frames(2);
+    ASSERT_FALSE(w.shown("/HUD/Failed"));
+    c.fail(w);
+    w.run(1.4);
+    ASSERT_TRUE(w.shown("/HUD/Failed"));
+    EXPECT_EQ(w.text("/HUD/Failed/Panel/Reason"), c.text);
+  }
+}
+
+TEST_F(ShippedLot, ThePointerShowsTheWayOnlyWhileTheBayIsOutOfTheClearView) {
+  ASSERT_EQ(loadErrors, std::vector<std::string>{});
+  w.run(0.5);
+  EXPECT_FALSE(w.shown("/HUD/Aids/Pointer")) << "the bay lies straight ahead of the start";
+  auto& car = w.node("/Vehicles/Car0");
+  car.setRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+  w.run(3.0);
+  ASSERT_TRUE(w.shown("/HUD/Aids/Pointer")) << "turned away, the bay is behind the camera";
+  EXPECT_EQ(w.text("/HUD/Aids/Pointer/Distance"), "22 m");
+  car.setPosition(w.node("/Levels/Level1/Bay").position() + glm::vec3(0.0f, 0.0f, 3.0f));
+  w.run(0.5);
+  EXPECT_FALSE(w.shown("/HUD/Aids/Pointer")) << "at the bay, with its lines in view";
+}
 
 }  // namespace
 }  // namespace quorvale

@@ -214,6 +214,8 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
   float elapsed = 0.0f;
   bool pictured = false;
   CameraWatch camera(pictures == nullptr);
+  bool midPictured = false;
+  constexpr float kMidDrivePicture = 6.0f;  // seconds into the drive: on the way to the bay
   while (elapsed < seconds) {
     const DriverCommand cmd = driver.drive(stateOf(*car, *carNode));
     pad[0].track(services, cmd.gas);
@@ -223,6 +225,12 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
     frame();
     elapsed += MissionSession::kFrameSeconds;
     camera.afterFrame(world, elapsed);
+    if (pictures != nullptr && !midPictured && elapsed >= kMidDrivePicture) {
+      midPictured = true;
+      const std::string file =
+          fmt::format("{}/mission{}_level{:02}_mid.png", pictures, mission, level.number);
+      if (const std::string e = services.screenshot(file); !e.empty()) out.error = e;
+    }
     if (pictures != nullptr && driver.finished() && !pictured) {
       pictured = true;
       const std::string file =

@@ -16,7 +16,10 @@ namespace qv::levelgen {
 // bay up to their inner edges, and the parking judge wants every tyre inside its footprint.
 inline constexpr float kBayLineWidth = 0.16f;
 inline constexpr float kTriggerHeight = 1.2f;
-inline constexpr float kArrowHeight = 3.2f;
+// The guide arrow's tip rests this high over the bay: above the chase camera's line of sight to
+// any car roof (so it never cuts the car from view), and low enough that, over a car in its
+// bay, the resting arrow shows below the top bar.
+inline constexpr float kArrowHeight = 2.6f;
 
 // The component that makes a node and everything below it one static body.
 nlohmann::ordered_json staticCompound();

@@ -38,7 +38,7 @@ ordered_json call(const char* operation, const char* arg = nullptr) {
 ordered_json statusHudNode() {
   ordered_json health{
       {"name", "Health"},
-      {"components", ordered_json::array({rect({40, 530}, {320, 90})})},
+      {"components", ordered_json::array({rect({40, 470}, {320, 80})})},
       {"children",
        ordered_json::array(
            {{{"name", "Caption"},
@@ -46,8 +46,8 @@ ordered_json statusHudNode() {
                                                   {"anchorMin", {0, 0}},
                                                   {"anchorMax", {1, 0}},
                                                   {"pivot", {0.5, 0}},
-                                                  {"size", {0, 40}}},
-                                                 label("HEALTH", 30, "#a8c4e0")})}},
+                                                  {"size", {0, 36}}},
+                                                 label("HEALTH", 28, "#a8c4e0")})}},
             {{"name", "Track"},
              {"components",
               ordered_json::array(
@@ -55,7 +55,7 @@ ordered_json statusHudNode() {
                     {"anchorMin", {0, 1}},
                     {"anchorMax", {1, 1}},
                     {"pivot", {0.5, 1}},
-                    {"size", {0, 40}}},
+                    {"size", {0, 36}}},
                    {{"type", "Image"}, {"sprite", "bar_back"}, {"raycastTarget", false}}})},
              {"children",
               ordered_json::array(
@@ -72,7 +72,7 @@ ordered_json statusHudNode() {
       {"name", "Kit"},
       {"components",
        ordered_json::array(
-           {rect({40, 640}, {110, 110}),
+           {rect({380, 430}, {120, 120}),
             {{"type", "Image"}, {"sprite", "button_round"}},
             {{"type", "Button"},
              {"pressedColor", "#c8c8c8"},
@@ -84,38 +84,38 @@ ordered_json statusHudNode() {
                                                                   {"sprite", "icon_gear"},
                                                                   {"raycastTarget", false}}})}},
                             {{"name", "Count"},
-                             {"components", ordered_json::array({rect({72, 70}, {40, 40}),
+                             {"components", ordered_json::array({rect({78, 76}, {40, 40}),
                                                                  label("1", 30, "#ffd84a")})}}})}};
   ordered_json hint{
       {"name", "Hint"},
       {"components",
        ordered_json::array(
-           {rect({170, 660}, {330, 70}),
+           {rect({40, 184}, {280, 70}),
             {{"type", "Image"}, {"sprite", "pill_dark"}},
             {{"type", "Button"},
              {"onClick", ordered_json::array({call("UIController.ButtonClicked", "Skip")})}}})},
       {"children",
        ordered_json::array(
            {{{"name", "Text"},
-             {"components", ordered_json::array(
-                                {fill(), label("  REPAIR KIT: TAP TO MEND", 22, "#ffffff")})}}})}};
+             {"components",
+              ordered_json::array({fill(), centred(label("TAP KIT TO MEND", 22, "#ffffff"))})}}})}};
   // A wrecked car is a failed level: the banner passes the report on to the level's own flow,
   // which shows its level-failed panel and freezes the game.
   ordered_json wrecked{
       {"name", "Wrecked"},
       {"shown", false},
-      {"components",
-       ordered_json::array(
-           {{{"type", "RectTransform"},
-             {"anchorMin", {0.5, 0.5}},
-             {"anchorMax", {0.5, 0.5}},
-             {"pivot", {0.5, 0.5}},
-             {"position", {0, 220}},
-             {"size", {760, 120}}},
-            {{"type", "Image"}, {"sprite", "pill_dark"}, {"raycastTarget", false}},
-            {{"type", "ShownEvents"},
-             {"onShown", ordered_json::array({{{"target", "/HUD"},
-                                               {"call", "GamePlayCanvasPanel.GameFailed"}}})}}})},
+      {"components", ordered_json::array(
+                         {{{"type", "RectTransform"},
+                           {"anchorMin", {0.5, 0.5}},
+                           {"anchorMax", {0.5, 0.5}},
+                           {"pivot", {0.5, 0.5}},
+                           {"position", {0, 220}},
+                           {"size", {760, 120}}},
+                          {{"type", "Image"}, {"sprite", "pill_dark"}, {"raycastTarget", false}},
+                          {{"type", "ShownEvents"},
+                           {"onShown", ordered_json::array(
+                                           {{{"target", "/HUD"},
+                                             {"call", "GamePlayCanvasPanel.VehicleWrecked"}}})}}})},
       {"children",
        ordered_json::array(
            {{{"name", "Text"},

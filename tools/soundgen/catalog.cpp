@@ -42,6 +42,7 @@ constexpr ClipRecipe kCatalog[] = {
     {"collision_thump", false, [] { return mono(makeCollisionThump()); }},
     {"tyre_squeal", true, [] { return mono(makeTyreSqueal()); }},
     {"parking_beep", false, [] { return mono(makeParkingBeep()); }},
+    {"parking_tone", true, [] { return mono(makeParkingTone()); }},
     {"horn", false, [] { return mono(makeHorn()); }},
 };
 

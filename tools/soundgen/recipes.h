@@ -31,6 +31,8 @@ namespace qv::soundgen {
 [[nodiscard]] Signal makeCollisionThump();
 [[nodiscard]] Signal makeTyreSqueal();
 [[nodiscard]] Signal makeParkingBeep();
+// The sensors' steady tone when an obstacle is very close: the beep's pitch, made to loop.
+[[nodiscard]] Signal makeParkingTone();
 [[nodiscard]] Signal makeHorn();
 
 }  // namespace qv::soundgen

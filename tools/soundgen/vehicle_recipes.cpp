@@ -94,6 +94,14 @@ Signal makeParkingBeep() {
   return out;
 }
 
+Signal makeParkingTone() {
+  // Half a second holds a whole number of periods of both partials, so the loop has no seam.
+  Signal out = tone(Wave::sine, 2000.0, 0.5);
+  const Signal overtone = tone(Wave::sine, 4000.0, 0.5);
+  mixInto(out, overtone, 0, 0.2f);
+  return out;
+}
+
 Signal makeHorn() {
   // Two horns a third apart, the way cars carry them.
   Signal out = tone(Wave::square, 370.0, 0.65);

@@ -40,7 +40,7 @@ const ClipExpectation kClips[] = {
     {"level_complete", 2.0, 3.0, false}, {"level_failed", 2.0, 3.0, false},
     {"engine_loop", 0.5, 1.5, true},     {"collision_thump", 0.2, 1.0, false},
     {"tyre_squeal", 0.5, 3.0, true},     {"parking_beep", 0.05, 0.3, false},
-    {"horn", 0.3, 1.2, false},
+    {"parking_tone", 0.2, 1.0, true},    {"horn", 0.3, 1.2, false},
 };
 
 class GeneratedClip : public ::testing::TestWithParam<ClipExpectation> {};
