@@ -15,6 +15,7 @@
 #include "gameplay/parking_sensors.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay/result_panels.h"
+#include "gameplay/run_recorder.h"
 #include "gameplay/scene_events.h"
 #include "gameplay/traffic_car.h"
 #include "gameplay/ui_controller.h"
@@ -51,6 +52,7 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   ParkingSensors::registerType(registry);
   GearChip::registerType(registry);
   FailReasonLabel::registerType(registry);
+  RunRecorder::registerType(registry);
 }
 
 }  // namespace quorvale

@@ -157,7 +157,11 @@ void CarController::preTick() {
     previousBulletSpin_[static_cast<std::size_t>(i)] = vehicle_->getWheelInfo(i).m_rotation;
   }
   const float speed = speedKmh();
-  const DriveInput in = canBeControlled_ ? input_ : DriveInput{};
+  DriveInput in = canBeControlled_ ? input_ : DriveInput{};
+  if (tap_) {
+    tap_(in);
+    in = clampInput(in);
+  }
   const DriveCommand cmd = resolvePedals(in, speed, gear_, spec_.standstillKmh);
   gear_ = cmd.gear;
   brakeLights_ = cmd.brake > 0.05f;

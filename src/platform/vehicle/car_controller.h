@@ -10,6 +10,7 @@
 // level's start point is simply a spot on the road; chassisPose() is the body itself.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,12 @@ class CarController {
   [[nodiscard]] bool drivenByComputer() const { return drivenByComputer_; }
   // Whether the game's driving controls should feed this car.
   [[nodiscard]] bool acceptsPlayerInput() const { return canBeControlled_ && !drivenByComputer_; }
+
+  // Called at each tick with the input the car is about to apply (already neutral for an
+  // uncontrollable car); it may change it. A run's recorder quantises and keeps it, a replay
+  // puts the recorded one in its place.
+  using InputTap = std::function<void(DriveInput&)>;
+  void setInputTap(InputTap tap) { tap_ = std::move(tap); }
 
   // Standing still at `pose`, wheels straight, inputs released, in forward gear.
   void reset(const physics::Pose& pose);
@@ -89,6 +96,7 @@ class CarController {
   physics::World::HookId hook_ = 0;
 
   DriveInput input_;
+  InputTap tap_;
   bool canBeControlled_ = true;
   bool drivenByComputer_ = false;
   Gear gear_ = Gear::forward;

@@ -68,6 +68,11 @@ void VehicleController::setBoost(float v) {
   setInput(in);
 }
 
+void VehicleController::setInputTap(CarController::InputTap tap) {
+  tap_ = std::move(tap);
+  if (car_) car_->setInputTap(tap_);
+}
+
 void VehicleController::setCanBeControlled(bool can) {
   canBeControlled_ = can;
   if (car_) car_->setCanBeControlled(can);
@@ -140,6 +145,7 @@ void VehicleController::attachPhysics(physics::World& world) {
   car_->setCanBeControlled(canBeControlled_);
   car_->setDrivenByComputer(drivenByComputer_);
   car_->setInput(input_);
+  car_->setInputTap(tap_);
   if (auto* system = this->world().service<physics::PhysicsSystem>()) {
     system->addExternalBody(car_->chassis(), node(), true);
   }

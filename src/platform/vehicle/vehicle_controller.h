@@ -71,6 +71,9 @@ class VehicleController : public scene::Component, public physics::PhysicsClient
   [[nodiscard]] float handbrake() const { return input_.handbrake; }
   [[nodiscard]] float boost() const { return input_.boost; }
 
+  // The car's per-tick input tap (CarController::setInputTap), kept across physics re-attaches.
+  void setInputTap(CarController::InputTap tap);
+
   [[nodiscard]] bool canBeControlled() const { return canBeControlled_; }
   void setCanBeControlled(bool can);
   [[nodiscard]] bool drivenByComputer() const { return drivenByComputer_; }
@@ -114,6 +117,7 @@ class VehicleController : public scene::Component, public physics::PhysicsClient
 
   std::unique_ptr<CarController> car_;
   DriveInput input_;
+  CarController::InputTap tap_;
   DriveInput keys_;  // eased key state, keyboard controller type
   bool canBeControlled_ = true;
   bool drivenByComputer_ = false;

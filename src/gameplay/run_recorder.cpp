@@ -1,0 +1,105 @@
+#include "gameplay/run_recorder.h"
+
+#include <utility>
+
+#include "core/game_controller.h"
+#include "gameplay/gameplay_canvas_panel.h"
+#include "platform/log/log.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/replay/replay_file.h"
+#include "platform/scene/node.h"
+#include "platform/scene/type_registry.h"
+#include "platform/scene/world.h"
+#include "platform/vehicle/player_vehicle_spawned.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace quorvale {
+
+namespace replay = qv::replay;
+using qv::vehicle::VehicleController;
+
+replay::RunInfo runScore(bool completed, float seconds) {
+  replay::RunInfo info;
+  info.completed = completed;
+  info.seconds = seconds;
+  return info;
+}
+
+void RunRecorder::play(replay::Recording recording) {
+  playedInfo_ = recording.info;
+  feed_.emplace(std::move(recording.ticks));
+  playedTo_.reset();
+}
+
+void RunRecorder::onEnabled() {
+  spawnSubscription_ = qv::vehicle::PlayerVehicleSpawned::subscribe(
+      [self = qv::scene::Ref<RunRecorder>(this)](VehicleController& car) {
+        if (RunRecorder* r = self.getIfAlive()) r->hook(car);
+      });
+  for (VehicleController* car : world().findComponents<VehicleController>()) {
+    if (car->acceptsPlayerInput()) hook(*car);
+  }
+}
+
+void RunRecorder::onDisabled() {
+  qv::vehicle::PlayerVehicleSpawned::unsubscribe(spawnSubscription_);
+  spawnSubscription_ = 0;
+  if (VehicleController* car = car_.getIfAlive()) car->setInputTap({});
+}
+
+// The last car shown for the player is the one driven; a car swapped out keeps no tap.
+void RunRecorder::hook(VehicleController& car) {
+  if (done_ || car.drivenByComputer()) return;
+  if (VehicleController* old = car_.getIfAlive(); old != nullptr && old != &car) {
+    old->setInputTap({});
+  }
+  car_ = qv::scene::Ref<VehicleController>(car);
+  car.setInputTap([self = qv::scene::Ref<RunRecorder>(this)](qv::vehicle::DriveInput& in) {
+    if (RunRecorder* r = self.getIfAlive()) r->tap(in);
+  });
+}
+
+void RunRecorder::tap(qv::vehicle::DriveInput& input) {
+  if (!feed_) {
+    if (!done_) recorder_.take(input);
+    return;
+  }
+  const bool wasFinished = feed_->finished();
+  feed_->give(input);
+  if (!wasFinished && feed_->finished()) playedTo_ = carSpot();
+}
+
+glm::vec3 RunRecorder::carSpot() const {
+  const VehicleController* car = car_.getIfAlive();
+  return car != nullptr ? car->node().position() : glm::vec3(0.0f);
+}
+
+void RunRecorder::onFrame() {
+  if (done_ || feed_ || !car_.alive()) return;
+  auto* panel = requireComponent(hud, "hud", *this, warnings_);
+  if (panel == nullptr || panel->outcome() == GamePlayCanvasPanel::Outcome::undecided) return;
+  finish(panel->outcome() == GamePlayCanvasPanel::Outcome::completed);
+}
+
+void RunRecorder::finish(bool completed) {
+  done_ = true;
+  const auto& controller = Game_Controller::Instance();
+  finished_.ticks = recorder_.release();
+  finished_.info =
+      runScore(completed, static_cast<float>(finished_.ticks.size()) * replay::kTickSeconds);
+  finished_.info.mission = controller.selected_Mission;
+  finished_.info.level = controller.selected_Level;
+  finished_.info.vehicle = controller.selected_vechicle;
+  finished_.info.handling = replay::handlingFingerprint(car_->handling);
+  finished_.info.endPosition = carSpot();
+  if (VehicleController* car = car_.getIfAlive()) car->setInputTap({});
+  const auto* store = world().service<qv::prefs::PrefStore>();
+  if (store == nullptr || finished_.ticks.empty()) return;
+  replay::keepIfBest(store->path().parent_path(), finished_);
+}
+
+void RunRecorder::registerType(qv::scene::TypeRegistry& registry) {
+  registry.add<RunRecorder>("RunRecorder").field("hud", &RunRecorder::hud);
+}
+
+}  // namespace quorvale

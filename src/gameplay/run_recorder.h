@@ -1,0 +1,74 @@
+#pragma once
+// RunRecorder: keeps every level run as the inputs the player's car received, tick by tick,
+// and writes the level's best run to the data folder (replays/m<mission>_l<level>.qvr) once
+// the level's outcome is decided. It sits in the HUD beside the level controller:
+//   {"type": "RunRecorder", "hud": ".."}
+//
+// - The recording starts with the first physics tick after the player's car is shown (the
+//   level setup showing the chosen car) and ends when the outcome is decided.
+// - play(recording) before the first tick turns this run into a replay: the recording is fed
+//   to the car in place of the pad, and nothing is recorded or written.
+// - Which run is the best is replay::betterRun over runScore(): stars when the judge gives
+//   them, else completed, then the shorter time.
+
+#include <optional>
+
+#include <glm/vec3.hpp>
+
+#include "gameplay/gameplay_access.h"
+#include "platform/replay/input_taps.h"
+#include "platform/replay/replay_format.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+
+namespace qv::scene {
+class TypeRegistry;
+}
+namespace qv::vehicle {
+class VehicleController;
+}
+
+namespace quorvale {
+
+class GamePlayCanvasPanel;
+
+class RunRecorder : public qv::scene::Component {
+ public:
+  qv::scene::Ref<GamePlayCanvasPanel> hud;
+
+  // Feeds `recording` to the player's car instead of recording this run.
+  void play(qv::replay::Recording recording);
+  [[nodiscard]] bool playing() const { return feed_.has_value(); }
+  // The car's ground spot once every recorded tick has been replayed.
+  [[nodiscard]] std::optional<glm::vec3> playedTo() const { return playedTo_; }
+
+  // The finished recording of this run (empty ticks until the outcome is decided).
+  [[nodiscard]] const qv::replay::Recording& recording() const { return finished_; }
+  [[nodiscard]] bool finished() const { return done_; }
+
+  static void registerType(qv::scene::TypeRegistry& registry);
+  void onEnabled() override;
+  void onDisabled() override;
+  void onFrame() override;
+
+ private:
+  void hook(qv::vehicle::VehicleController& car);
+  void tap(qv::vehicle::DriveInput& input);
+  void finish(bool completed);
+  [[nodiscard]] glm::vec3 carSpot() const;
+
+  int spawnSubscription_ = 0;
+  qv::scene::Ref<qv::vehicle::VehicleController> car_;
+  qv::replay::TickRecorder recorder_;
+  std::optional<qv::replay::TickFeed> feed_;
+  std::optional<glm::vec3> playedTo_;
+  qv::replay::Recording finished_;
+  qv::replay::RunInfo playedInfo_;
+  bool done_ = false;
+  SetupWarnings warnings_;
+};
+
+// The figures a run is ranked by; stars stay -1 until the parking judge gives stars.
+qv::replay::RunInfo runScore(bool completed, float seconds);
+
+}  // namespace quorvale
