@@ -1,5 +1,7 @@
 #include "gameplay/run_recorder.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 
 #include "core/game_controller.h"
@@ -28,7 +30,22 @@ replay::RunInfo runScore(bool completed, float seconds) {
 void RunRecorder::play(replay::Recording recording) {
   playedInfo_ = recording.info;
   feed_.emplace(std::move(recording.ticks));
+  replaying_ = true;
   playedTo_.reset();
+  refusal_.clear();
+  if (VehicleController* car = car_.getIfAlive()) checkHandling(*car);
+}
+
+void RunRecorder::checkHandling(const VehicleController& car) {
+  if (!feed_) return;
+  const std::uint32_t here = replay::handlingFingerprint(car.handling);
+  if (here == playedInfo_.handling) return;
+  refusal_ = fmt::format(
+      "replay of mission {} level {} refused: it was recorded with another vehicle set "
+      "(handling {:08x}, this car {:08x})",
+      playedInfo_.mission, playedInfo_.level, playedInfo_.handling, here);
+  qv::log::error(refusal_);
+  feed_.reset();
 }
 
 void RunRecorder::onEnabled() {
@@ -54,6 +71,7 @@ void RunRecorder::hook(VehicleController& car) {
     old->setInputTap({});
   }
   car_ = qv::scene::Ref<VehicleController>(car);
+  checkHandling(car);
   car.setInputTap([self = qv::scene::Ref<RunRecorder>(this)](qv::vehicle::DriveInput& in) {
     if (RunRecorder* r = self.getIfAlive()) r->tap(in);
   });
@@ -61,7 +79,11 @@ void RunRecorder::hook(VehicleController& car) {
 
 void RunRecorder::tap(qv::vehicle::DriveInput& input) {
   if (!feed_) {
-    if (!done_) recorder_.take(input);
+    if (replaying_) {
+      input = {};
+    } else if (!done_) {
+      recorder_.take(input);
+    }
     return;
   }
   const bool wasFinished = feed_->finished();
@@ -75,7 +97,7 @@ glm::vec3 RunRecorder::carSpot() const {
 }
 
 void RunRecorder::onFrame() {
-  if (done_ || feed_ || !car_.alive()) return;
+  if (done_ || replaying_ || !car_.alive()) return;
   auto* panel = requireComponent(hud, "hud", *this, warnings_);
   if (panel == nullptr || panel->outcome() == GamePlayCanvasPanel::Outcome::undecided) return;
   finish(panel->outcome() == GamePlayCanvasPanel::Outcome::completed);

@@ -7,11 +7,13 @@
 // - The recording starts with the first physics tick after the player's car is shown (the
 //   level setup showing the chosen car) and ends when the outcome is decided.
 // - play(recording) before the first tick turns this run into a replay: the recording is fed
-//   to the car in place of the pad, and nothing is recorded or written.
+//   to the car in place of the pad, and nothing is recorded or written. A recording made with
+//   other handling than the car shown is refused (refusal() says why) and the car stands.
 // - Which run is the best is replay::betterRun over runScore(): stars when the judge gives
 //   them, else completed, then the shorter time.
 
 #include <optional>
+#include <string>
 
 #include <glm/vec3.hpp>
 
@@ -38,7 +40,8 @@ class RunRecorder : public qv::scene::Component {
 
   // Feeds `recording` to the player's car instead of recording this run.
   void play(qv::replay::Recording recording);
-  [[nodiscard]] bool playing() const { return feed_.has_value(); }
+  [[nodiscard]] bool playing() const { return replaying_; }
+  [[nodiscard]] const std::string& refusal() const { return refusal_; }
   // The car's ground spot once every recorded tick has been replayed.
   [[nodiscard]] std::optional<glm::vec3> playedTo() const { return playedTo_; }
 
@@ -53,6 +56,7 @@ class RunRecorder : public qv::scene::Component {
 
  private:
   void hook(qv::vehicle::VehicleController& car);
+  void checkHandling(const qv::vehicle::VehicleController& car);
   void tap(qv::vehicle::DriveInput& input);
   void finish(bool completed);
   [[nodiscard]] glm::vec3 carSpot() const;
@@ -65,6 +69,8 @@ class RunRecorder : public qv::scene::Component {
   qv::replay::Recording finished_;
   qv::replay::RunInfo playedInfo_;
   bool done_ = false;
+  bool replaying_ = false;
+  std::string refusal_;
   SetupWarnings warnings_;
 };
 

@@ -18,6 +18,7 @@
 #include "core/game_controller.h"
 #include "core/process_statics.h"
 #include "gameplay/playe_score_handler.h"
+#include "gameplay/run_recorder.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene_manager.h"
@@ -180,6 +181,29 @@ DriveOutcome driveMissionLevel(int mission, const levelgen::LevelPlan& level, fl
       pictures, mission);
 }
 
+ReplayOutcome replayInFreshScene(const replay::Recording& recording, float seconds) {
+  ReplayOutcome out;
+  MissionSession session(recording.info.mission, recording.info.level);
+  if (!session.error().empty()) {
+    out.error = session.error();
+    return out;
+  }
+  auto* recorder = session.world().findComponent<quorvale::RunRecorder>(true);
+  if (recorder == nullptr) {
+    out.error = "the scene has no RunRecorder";
+    return out;
+  }
+  recorder->play(recording);
+  const int most = static_cast<int>(seconds / MissionSession::kFrameSeconds);
+  while (out.frames < most && !recorder->playedTo()) {
+    session.frame();
+    ++out.frames;
+  }
+  out.endPosition = recorder->playedTo();
+  out.error = recorder->refusal();
+  return out;
+}
+
 DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
                               const levelgen::LevelPlan& level, float seconds,
                               const std::function<void()>& frame, const char* pictures,
@@ -255,6 +279,9 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
   out.routeDone = driver.finished();
   out.cameraInsideFrames = camera.insideFrames();
   out.cameraInside = camera.firstInside();
+  if (auto* recorder = world.findComponent<quorvale::RunRecorder>(true)) {
+    if (recorder->finished()) out.recording = recorder->recording();
+  }
   if (scene::Node* bar = world.find("/StatusHud/Health/Track/Fill")) {
     if (auto* image = bar->getComponent<ui::Image>()) out.health = image->fillAmount();
   }

@@ -6,11 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "levelgen/level_plan.h"
+#include "platform/replay/replay_format.h"
 
 namespace qv::app {
 class GameServices;
@@ -40,6 +43,13 @@ struct DriveOutcome {
   float offsetAlong = 0.0f;
   float skewDeg = 0.0f;
   std::string error;  // set when the scene could not be played at all
+  replay::Recording recording;  // the run as the game recorded it (no ticks: none was finished)
+};
+
+struct ReplayOutcome {
+  std::optional<glm::vec3> endPosition;  // where the car stood after the last recorded tick
+  int frames = 0;
+  std::string error;
 };
 
 // The game process around one mission scene: services, world and the scene loaded for a level
@@ -73,6 +83,9 @@ class MissionSession {
 // Plays `level` of mission `mission` (1-based) with the session's vehicle for at most `seconds` of
 // game time; stops early once the outcome panel is shown.
 DriveOutcome driveMissionLevel(int mission, const levelgen::LevelPlan& level, float seconds);
+
+// Plays `recording` back in a fresh session of its level and vehicle, for at most `seconds`.
+ReplayOutcome replayInFreshScene(const replay::Recording& recording, float seconds);
 
 // The same in a world whose mission scene is already loaded (a play-through that came through
 // the menus); `frame` runs one frame of the game.

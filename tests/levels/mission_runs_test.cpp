@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include <cmath>
 
@@ -61,6 +62,17 @@ TEST_P(MissionRuns, AutopilotParksInTime) {
   EXPECT_TRUE(o.linesLit) << "the car parked but the bay's lines are not green";
   EXPECT_LT(std::abs(o.offsetAcross), 0.6f);
   EXPECT_LT(o.skewDeg, 15.0f);
+
+  // The recorded run, fed to the car in a fresh scene, ends where the live run ended.
+  ASSERT_FALSE(o.recording.ticks.empty()) << "the run was not recorded";
+  EXPECT_TRUE(o.recording.info.completed);
+  const ReplayOutcome replayed = replayInFreshScene(o.recording, countdown + 4.0f);
+  ASSERT_TRUE(replayed.error.empty()) << replayed.error;
+  ASSERT_TRUE(replayed.endPosition.has_value()) << "the replay never reached its last tick";
+  EXPECT_LT(glm::distance(*replayed.endPosition, o.recording.info.endPosition), 0.001f)
+      << fmt::format("live run ended at ({:.4f}, {:.4f}), the replay at ({:.4f}, {:.4f})",
+                     o.recording.info.endPosition.x, o.recording.info.endPosition.z,
+                     replayed.endPosition->x, replayed.endPosition->z);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, MissionRuns, ::testing::ValuesIn(allRuns()),
