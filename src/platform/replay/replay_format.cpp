@@ -139,10 +139,15 @@ RunInfo readInfo(Reader& r) {
   return info;
 }
 
+// A channel is stored as the change of its byte from the tick before (wrapping), run-length
+// encoded: the pad eases linearly, so a ramp is one run like a held value.
 void writeChannel(Writer& w, const Channel& c, const std::vector<vehicle::DriveInput>& ticks) {
   std::vector<std::pair<std::uint8_t, std::uint64_t>> runs;
+  std::uint8_t previous = 0;
   for (const vehicle::DriveInput& in : ticks) {
-    const std::uint8_t b = toByte(c, in.*c.field);
+    const std::uint8_t value = toByte(c, in.*c.field);
+    const auto b = static_cast<std::uint8_t>(value - previous);
+    previous = value;
     if (!runs.empty() && runs.back().first == b) {
       ++runs.back().second;
     } else {
@@ -160,12 +165,16 @@ void writeChannel(Writer& w, const Channel& c, const std::vector<vehicle::DriveI
 bool readChannel(Reader& r, const Channel& c, std::vector<vehicle::DriveInput>& ticks) {
   const std::uint64_t runCount = r.varint();
   std::size_t at = 0;
+  std::uint8_t value = 0;
   for (std::uint64_t i = 0; i < runCount && r.ok(); ++i) {
-    const auto b = static_cast<std::uint8_t>(r.u8());
+    const auto change = static_cast<std::uint8_t>(r.u8());
     const std::uint64_t length = r.varint();
     if (length == 0 || length > ticks.size() - at) return false;
-    const float v = fromByte(c, b);
-    for (std::uint64_t k = 0; k < length; ++k) ticks[at++].*c.field = v;
+    for (std::uint64_t k = 0; k < length; ++k) {
+      value = static_cast<std::uint8_t>(value + change);
+      if (value > c.steps) return false;
+      ticks[at++].*c.field = fromByte(c, value);
+    }
   }
   return r.ok() && at == ticks.size();
 }

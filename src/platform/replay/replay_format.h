@@ -6,7 +6,7 @@
 // the live run applied.
 //
 // File layout (little-endian): "QVRP", format version (u16), the run's figures, the tick
-// count, then each input channel run-length encoded (value byte, varint length), and an
+// count, then each input channel as run-length encoded changes (byte, varint length), and an
 // FNV-1a checksum of everything before it. A few hundred bytes to a few KB a minute.
 
 #include <cstdint>
