@@ -61,6 +61,10 @@ void registerAllComponents(scene::TypeRegistry& registry) {
 
 GameApp::GameApp(Options options, const std::filesystem::path& executable)
     : options_(std::move(options)), paths_(findAssetPaths(options_.assets, executable)) {
+  if (!options_.replay.empty()) {
+    throwawayData_ = makeThrowawayDataDir();
+    options_.dataDir = throwawayData_.string();
+  }
   registerAllComponents(registry_);
   world_ = std::make_unique<scene::World>(&registry_);
   services_ = std::make_unique<GameServices>(options_, paths_, *world_);
@@ -75,6 +79,10 @@ GameApp::~GameApp() {
   world_->destroyAllNodes();
   services_.reset();
   world_.reset();
+  if (!throwawayData_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(throwawayData_, ignored);
+  }
 }
 
 int GameApp::loadStartScene() {
@@ -165,6 +173,7 @@ int GameApp::runHeadless() {
 }
 
 int GameApp::run() {
+  if (!options_.replay.empty()) return runReplay();
   if (const int code = loadStartScene(); code != 0) return code;
   return finish(options_.headless ? runHeadless() : runWindowed());
 }

@@ -31,6 +31,7 @@ class GameApp {
   int runHeadless();
   int runWindowed();
   int finish(int code);
+  int runReplay();
 
   Options options_;
   AssetPaths paths_;
@@ -38,7 +39,11 @@ class GameApp {
   std::unique_ptr<scene::World> world_;
   std::unique_ptr<GameServices> services_;
   FrameStats frameStats_;
+  std::filesystem::path throwawayData_;  // a replay's data folder, removed at the end
 };
+
+// A fresh folder under the system's temporary folder; throws when none can be made.
+std::filesystem::path makeThrowawayDataDir();
 
 // Every component type of the platform and the game.
 void registerAllComponents(scene::TypeRegistry& registry);

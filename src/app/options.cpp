@@ -32,6 +32,8 @@ std::string applyValue(Options& o, const std::string& flag, const std::string& v
   if (value.empty()) return flag + " needs a value, not an empty word";
   if (flag == "--data-dir")
     o.dataDir = value;
+  else if (flag == "--replay")
+    o.replay = value;
   else if (flag == "--scene")
     o.scene = value;
   else if (flag == "--script")
@@ -82,7 +84,8 @@ std::string applyValue(Options& o, const std::string& flag, const std::string& v
 bool takesValue(const std::string& flag) {
   static const char* const flags[] = {
       "--data-dir", "--scene", "--script", "--screenshot", "--assets",  "--log-file",   "--frames",
-      "--dt",       "--size",  "--ads",    "--level",      "--vehicle", "--frame-stats"};
+      "--dt",       "--size",  "--ads",    "--level",      "--vehicle", "--frame-stats",
+      "--replay"};
   for (const char* f : flags) {
     if (flag == f) return true;
   }
@@ -125,6 +128,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       return r;
     }
   }
+  if (!o.replay.empty() && !o.headless) {
+    r.error = "--replay re-simulates a recorded run headless: add --headless";
+    return r;
+  }
   if (!o.prefsCommand.empty()) o.prefsCommand.erase(o.prefsCommand.begin());
   if (o.prefsCommand.empty() && !args.empty() && args[0] == "prefs") {
     r.error = "prefs needs a command: list, get, set or reset";
@@ -151,7 +158,9 @@ std::string usage() {
          "  --ads house|off       house ads drawn by the game, or none\n"
          "  --assets DIR          scene files folder (default: found automatically)\n"
          "  --log-file FILE       also write the log to FILE\n"
-         "  --frame-stats FILE    write each frame's time and phases, and the worst frames\n";
+         "  --frame-stats FILE    write each frame's time and phases, and the worst frames\n"
+         "  --replay FILE         with --headless: re-simulate a recorded run and print where\n"
+         "                        the car ended (the saved game is not touched)\n";
 }
 
 }  // namespace qv::app

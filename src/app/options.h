@@ -3,6 +3,7 @@
 //   quorvale [--headless] [--data-dir DIR] [--scene NAME] [--script FILE] [--frames N]
 //            [--dt SECONDS] [--screenshot FILE] [--size WxH] [--fullscreen] [--ads house|off]
 //            [--level N] [--vehicle I] [--assets DIR] [--log-file FILE] [--frame-stats FILE]
+//   quorvale --headless --replay FILE
 //   quorvale prefs list|get KEY|set KEY int|float|string VALUE|reset [--data-dir DIR]
 
 #include <optional>
@@ -28,6 +29,7 @@ struct Options {
   std::string assets;  // empty: found beside the executable or in the source tree
   std::string logFile;
   std::string frameStats;  // non-empty: each frame's times are written there at the end
+  std::string replay;  // a recorded run to re-simulate headless (in a throwaway data folder)
   std::vector<std::string> prefsCommand;  // non-empty: run "quorvale prefs ..." and exit
   bool help = false;
   bool scriptHelp = false;  // --script-help: the input script language

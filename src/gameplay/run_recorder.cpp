@@ -10,6 +10,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/replay/replay_file.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
 #include "platform/vehicle/player_vehicle_spawned.h"
@@ -109,6 +110,7 @@ void RunRecorder::finish(bool completed) {
   finished_.ticks = recorder_.release();
   finished_.info =
       runScore(completed, static_cast<float>(finished_.ticks.size()) * replay::kTickSeconds);
+  finished_.info.scene = world().scenes().activeSceneName();
   finished_.info.mission = controller.selected_Mission;
   finished_.info.level = controller.selected_Level;
   finished_.info.vehicle = controller.selected_vechicle;
@@ -116,7 +118,10 @@ void RunRecorder::finish(bool completed) {
   finished_.info.endPosition = carSpot();
   if (VehicleController* car = car_.getIfAlive()) car->setInputTap({});
   const auto* store = world().service<qv::prefs::PrefStore>();
-  if (store == nullptr || finished_.ticks.empty()) return;
+  // Test lots share the mission's level numbers: only a mission scene's runs are its best.
+  const bool missionScene =
+      finished_.info.scene == fmt::format("Mission{}", finished_.info.mission);
+  if (store == nullptr || finished_.ticks.empty() || !missionScene) return;
   replay::keepIfBest(store->path().parent_path(), finished_);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // RunRecorder: keeps every level run as the inputs the player's car received, tick by tick,
 // and writes the level's best run to the data folder (replays/m<mission>_l<level>.qvr) once
-// the level's outcome is decided. It sits in the HUD beside the level controller:
+// the level's outcome is decided (in a mission scene; a test lot's runs are only kept here). It
+// sits in the HUD beside the level controller:
 //   {"type": "RunRecorder", "hud": ".."}
 //
 // - The recording starts with the first physics tick after the player's car is shown (the

@@ -20,6 +20,7 @@
 #include "gameplay/playe_score_handler.h"
 #include "gameplay/run_recorder.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/replay/replay_file.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
@@ -282,6 +283,11 @@ DriveOutcome driveLoadedLevel(scene::World& world, app::GameServices& services,
   if (auto* recorder = world.findComponent<quorvale::RunRecorder>(true)) {
     if (recorder->finished()) out.recording = recorder->recording();
   }
+  const auto& selection = quorvale::Game_Controller::Instance();
+  out.bestRunKept = replay::loadRecording(replay::bestRunPath(services.prefs().path().parent_path(),
+                                                              selection.selected_Mission,
+                                                              selection.selected_Level))
+                        .recording.has_value();
   if (scene::Node* bar = world.find("/StatusHud/Health/Track/Fill")) {
     if (auto* image = bar->getComponent<ui::Image>()) out.health = image->fillAmount();
   }

@@ -65,6 +65,7 @@ TEST_P(MissionRuns, AutopilotParksInTime) {
 
   // The recorded run, fed to the car in a fresh scene, ends where the live run ended.
   ASSERT_FALSE(o.recording.ticks.empty()) << "the run was not recorded";
+  EXPECT_TRUE(o.bestRunKept) << "the run was not kept as the level's best";
   EXPECT_TRUE(o.recording.info.completed);
   const ReplayOutcome replayed = replayInFreshScene(o.recording, countdown + 4.0f);
   ASSERT_TRUE(replayed.error.empty()) << replayed.error;

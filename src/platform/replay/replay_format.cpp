@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kMagic = "QVRP";
 constexpr int kChannels = 5;
 constexpr std::uint64_t kMaxTicks = 2 * 3600 * 50;
+constexpr std::size_t kMaxSceneName = 64;
 
 // One input channel: how a value in its range becomes a byte and back.
 struct Channel {
@@ -116,6 +117,9 @@ class Reader {
 };
 
 void writeInfo(Writer& w, const RunInfo& info) {
+  const std::string_view scene = std::string_view(info.scene).substr(0, kMaxSceneName);
+  w.varint(scene.size());
+  w.raw(scene);
   w.varint(static_cast<std::uint32_t>(std::max(info.mission, 0)));
   w.varint(static_cast<std::uint32_t>(std::max(info.level, 0)));
   w.varint(static_cast<std::uint32_t>(std::max(info.vehicle, 0)));
@@ -128,6 +132,10 @@ void writeInfo(Writer& w, const RunInfo& info) {
 
 RunInfo readInfo(Reader& r) {
   RunInfo info;
+  const std::uint64_t nameLength = std::min<std::uint64_t>(r.varint(), kMaxSceneName);
+  for (std::uint64_t i = 0; i < nameLength && r.ok(); ++i) {
+    info.scene.push_back(static_cast<char>(r.u8()));
+  }
   info.mission = static_cast<int>(r.varint() & 0xffffu);
   info.level = static_cast<int>(r.varint() & 0xffffu);
   info.vehicle = static_cast<int>(r.varint() & 0xffffu);

@@ -26,13 +26,14 @@ inline constexpr std::uint16_t kFormatVersion = 1;
 inline constexpr float kTickSeconds = 0.02f;
 
 struct RunInfo {
+  std::string scene;  // the scene the run was driven in ("Mission2")
   int mission = 0;
   int level = 0;
   int vehicle = 0;
   std::uint32_t handling = 0;  // handlingFingerprint of the car driven
   bool completed = false;
-  int stars = -1;  // -1: the run was judged without stars
-  float seconds = 0.0f;  // game seconds from the first tick to the outcome
+  int stars = -1;               // -1: the run was judged without stars
+  float seconds = 0.0f;         // game seconds from the first tick to the outcome
   glm::vec3 endPosition{0.0f};  // the car's ground spot after the last tick
 };
 

@@ -14,13 +14,14 @@ namespace {
 using vehicle::DriveInput;
 
 bool same(const DriveInput& a, const DriveInput& b) {
-  return a.gas == b.gas && a.brake == b.brake && a.steer == b.steer &&
-         a.handbrake == b.handbrake && a.boost == b.boost;
+  return a.gas == b.gas && a.brake == b.brake && a.steer == b.steer && a.handbrake == b.handbrake &&
+         a.boost == b.boost;
 }
 
 // A minute of driving with eased pedals and steering, the way the pad delivers them.
 Recording minuteOfDriving() {
   Recording r;
+  r.info.scene = "Mission2";
   r.info.mission = 2;
   r.info.level = 17;
   r.info.vehicle = 3;
@@ -45,8 +46,8 @@ Recording minuteOfDriving() {
 
 TEST(ReplayFormat, QuantisedInputsAreStableAndInRange) {
   const DriveInput cases[] = {
-      {0.0f, 0.0f, 0.0f, 0.0f, 1.0f},      {1.0f, 1.0f, 1.0f, 1.0f, 2.5f},
-      {0.337f, 0.5f, -0.731f, 0.2f, 1.7f}, {2.0f, -1.0f, -3.0f, 9.0f, 0.0f},
+      {0.0f, 0.0f, 0.0f, 0.0f, 1.0f},       {1.0f, 1.0f, 1.0f, 1.0f, 2.5f},
+      {0.337f, 0.5f, -0.731f, 0.2f, 1.7f},  {2.0f, -1.0f, -3.0f, 9.0f, 0.0f},
       {NAN, INFINITY, NAN, -INFINITY, NAN},
   };
   for (const DriveInput& in : cases) {
@@ -68,6 +69,7 @@ TEST(ReplayFormat, RoundTripGivesBackEveryTickAndFigure) {
     ASSERT_TRUE(same(d.recording->ticks[i], r.ticks[i])) << "tick " << i;
   }
   const RunInfo& info = d.recording->info;
+  EXPECT_EQ(info.scene, "Mission2");
   EXPECT_EQ(info.mission, 2);
   EXPECT_EQ(info.level, 17);
   EXPECT_EQ(info.vehicle, 3);
