@@ -6,6 +6,8 @@
 
 #include "core/game_controller.h"
 #include "gameplay/gameplay_canvas_panel.h"
+#include "gameplay/level_stars.h"
+#include "gameplay/level_table.h"
 #include "platform/log/log.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/replay/replay_file.h"
@@ -21,10 +23,16 @@ namespace quorvale {
 namespace replay = qv::replay;
 using qv::vehicle::VehicleController;
 
-replay::RunInfo runScore(bool completed, float seconds) {
+replay::RunInfo runScore(const GamePlayCanvasPanel& hud, std::int32_t level, float seconds) {
   replay::RunInfo info;
-  info.completed = completed;
+  info.completed = hud.outcome() == GamePlayCanvasPanel::Outcome::completed;
   info.seconds = seconds;
+  info.stars = 0;
+  if (info.completed) {
+    const LevelRow* row = levelRow(level);
+    info.stars = starsFor(hud.completion().secondsLeft, row != nullptr ? row->countdown : 0.0f,
+                          hud.completion().hurdleHits);
+  }
   return info;
 }
 
@@ -101,15 +109,15 @@ void RunRecorder::onFrame() {
   if (done_ || replaying_ || !car_.alive()) return;
   auto* panel = requireComponent(hud, "hud", *this, warnings_);
   if (panel == nullptr || panel->outcome() == GamePlayCanvasPanel::Outcome::undecided) return;
-  finish(panel->outcome() == GamePlayCanvasPanel::Outcome::completed);
+  finish(*panel);
 }
 
-void RunRecorder::finish(bool completed) {
+void RunRecorder::finish(const GamePlayCanvasPanel& hud) {
   done_ = true;
   const auto& controller = Game_Controller::Instance();
   finished_.ticks = recorder_.release();
-  finished_.info =
-      runScore(completed, static_cast<float>(finished_.ticks.size()) * replay::kTickSeconds);
+  finished_.info = runScore(hud, controller.selected_Level,
+                            static_cast<float>(finished_.ticks.size()) * replay::kTickSeconds);
   finished_.info.scene = world().scenes().activeSceneName();
   finished_.info.mission = controller.selected_Mission;
   finished_.info.level = controller.selected_Level;

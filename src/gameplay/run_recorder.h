@@ -10,9 +10,10 @@
 // - play(recording) before the first tick turns this run into a replay: the recording is fed
 //   to the car in place of the pad, and nothing is recorded or written. A recording made with
 //   other handling than the car shown is refused (refusal() says why) and the car stands.
-// - Which run is the best is replay::betterRun over runScore(): stars when the judge gives
-//   them, else completed, then the shorter time.
+// - Which run is the best is replay::betterRun over runScore(): more stars, then the shorter
+//   time.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -59,7 +60,7 @@ class RunRecorder : public qv::scene::Component {
   void hook(qv::vehicle::VehicleController& car);
   void checkHandling(const qv::vehicle::VehicleController& car);
   void tap(qv::vehicle::DriveInput& input);
-  void finish(bool completed);
+  void finish(const GamePlayCanvasPanel& hud);
   [[nodiscard]] glm::vec3 carSpot() const;
 
   int spawnSubscription_ = 0;
@@ -75,7 +76,8 @@ class RunRecorder : public qv::scene::Component {
   SetupWarnings warnings_;
 };
 
-// The figures a run is ranked by; stars stay -1 until the parking judge gives stars.
-qv::replay::RunInfo runScore(bool completed, float seconds);
+// The figures a run is ranked by: completed, its stars (the complete panel's, 0 for a failed
+// run) and its seconds.
+qv::replay::RunInfo runScore(const GamePlayCanvasPanel& hud, std::int32_t level, float seconds);
 
 }  // namespace quorvale

@@ -67,6 +67,7 @@ TEST_P(MissionRuns, AutopilotParksInTime) {
   ASSERT_FALSE(o.recording.ticks.empty()) << "the run was not recorded";
   EXPECT_TRUE(o.bestRunKept) << "the run was not kept as the level's best";
   EXPECT_TRUE(o.recording.info.completed);
+  EXPECT_GE(o.recording.info.stars, 1) << "a completed run is kept with its stars";
   const ReplayOutcome replayed = replayInFreshScene(o.recording, countdown + 4.0f);
   ASSERT_TRUE(replayed.error.empty()) << replayed.error;
   ASSERT_TRUE(replayed.endPosition.has_value()) << "the replay never reached its last tick";
