@@ -38,15 +38,20 @@ replay::RunInfo runScore(const GamePlayCanvasPanel& hud, std::int32_t level, flo
 
 void RunRecorder::play(replay::Recording recording) {
   playedInfo_ = recording.info;
-  feed_.emplace(std::move(recording.ticks));
+  playedTicks_ = std::move(recording.ticks);
   replaying_ = true;
-  playedTo_.reset();
+  startFeed();
+}
+
+// From the first recorded tick, for the car hooked now (checked again when another is shown).
+void RunRecorder::startFeed() {
   refusal_.clear();
+  playedTo_.reset();
+  feed_.emplace(playedTicks_);
   if (VehicleController* car = car_.getIfAlive()) checkHandling(*car);
 }
 
 void RunRecorder::checkHandling(const VehicleController& car) {
-  if (!feed_) return;
   const std::uint32_t here = replay::handlingFingerprint(car.handling);
   if (here == playedInfo_.handling) return;
   refusal_ = fmt::format(
@@ -78,9 +83,10 @@ void RunRecorder::hook(VehicleController& car) {
   if (done_ || car.drivenByComputer()) return;
   if (VehicleController* old = car_.getIfAlive(); old != nullptr && old != &car) {
     old->setInputTap({});
+    recorder_ = {};  // the run starts with the car the level shows
   }
   car_ = qv::scene::Ref<VehicleController>(car);
-  checkHandling(car);
+  if (replaying_) startFeed();
   car.setInputTap([self = qv::scene::Ref<RunRecorder>(this)](qv::vehicle::DriveInput& in) {
     if (RunRecorder* r = self.getIfAlive()) r->tap(in);
   });

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -58,6 +59,7 @@ class RunRecorder : public qv::scene::Component {
 
  private:
   void hook(qv::vehicle::VehicleController& car);
+  void startFeed();
   void checkHandling(const qv::vehicle::VehicleController& car);
   void tap(qv::vehicle::DriveInput& input);
   void finish(const GamePlayCanvasPanel& hud);
@@ -66,6 +68,7 @@ class RunRecorder : public qv::scene::Component {
   int spawnSubscription_ = 0;
   qv::scene::Ref<qv::vehicle::VehicleController> car_;
   qv::replay::TickRecorder recorder_;
+  std::vector<qv::vehicle::DriveInput> playedTicks_;
   std::optional<qv::replay::TickFeed> feed_;
   std::optional<glm::vec3> playedTo_;
   qv::replay::Recording finished_;

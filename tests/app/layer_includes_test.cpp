@@ -43,6 +43,7 @@ const std::map<std::string, std::set<std::string>>& allowedEdges() {
       {"platform/vehicle",
        {"platform/audio", "platform/input", "platform/log", "platform/physics", "platform/scene",
         "platform/ui"}},
+      {"platform/replay", {"platform/log", "platform/prefs", "platform/vehicle"}},
   };
   return table;
 }
