@@ -90,8 +90,11 @@ Part parkedCarProp(std::string name, glm::vec3 at, float yaw, const std::string&
   Part p = prefabAt(std::move(name), "prefabs/vehicles/parked_car.json", at, yaw);
   p.tag = "hurdle";
   p.collider = box({1.8f, 1.45f, 4.2f}, {0.0f, 0.75f, 0.0f});
-  p.overrides["Body"] =
-      nlohmann::ordered_json::array({{{"type", "MeshRenderer"}, {"color", paint}}});
+  // The roof is painted like the body; the glass and the lamps keep the prefab's look.
+  for (const char* panel : {"Body", "Roof"}) {
+    p.overrides[panel] =
+        nlohmann::ordered_json::array({{{"type", "MeshRenderer"}, {"color", paint}}});
+  }
   return p;
 }
 
