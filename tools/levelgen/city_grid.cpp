@@ -342,6 +342,31 @@ void warehouseBlock(BlockBuilder& b) {
   b.lampsAtCorners();
 }
 
+// Wear on one street segment, so the asphalt is not one flat grey: a drain at each kerb, tyre
+// marks where cars brake for the crossing and an oil stain or two in the lane. Thin lit boxes
+// just above the road, two materials for the whole city.
+template <typename Spot>
+void streetWear(std::vector<Part>& out, const Spot& spot, float yaw, int seed) {
+  constexpr const char* kStain = "#2c2d30";
+  constexpr const char* kGrate = "#55595e";
+  auto decal = [&](const char* what, float across, float along, glm::vec2 size, const char* colour,
+                   float turn) {
+    glm::vec3 at = spot(across, along);
+    at.y = 0.011f;
+    out.push_back(flatBox(std::string(what) + std::to_string(seed) + std::to_string(out.size()), at,
+                          {size.x, 0.01f, size.y}, colour, "", yaw + turn));
+  };
+  const float side = (seed % 2 == 0) ? 1.0f : -1.0f;
+  decal("Drain", 5.2f, -4.0f * side, {0.5f, 0.9f}, kGrate, 0.0f);
+  decal("Drain", -5.2f, 6.0f * side, {0.5f, 0.9f}, kGrate, 0.0f);
+  for (float track : {-0.8f, 0.8f}) {
+    decal("TyreMark", 2.4f * side + track, (kHalf - 4.2f) * side, {0.22f, 3.2f}, kStain,
+          3.0f * side);
+  }
+  decal("OilStain", -2.5f * side, 1.5f * side, {0.9f, 1.3f}, kStain, 25.0f * side);
+  if (seed % 3 == 0) decal("OilStain", 2.2f, -7.5f * side, {0.6f, 0.8f}, kStain, -40.0f);
+}
+
 // Centre dashes, edge lines and zebra crossings on the street segments between blocks.
 void streetMarkings(std::vector<Part>& out, const std::vector<std::string>& rows) {
   const int n = static_cast<int>(rows.size());
@@ -371,6 +396,7 @@ void streetMarkings(std::vector<Part>& out, const std::vector<std::string>& rows
         for (float along = -kHalf + 4.5f; along <= kHalf - 4.5f; along += 5.0f) {
           out.push_back(paint(name("Dash"), spot(0.0f, along), {0.15f, 2.5f}, yaw));
         }
+        streetWear(out, spot, yaw, count);
         for (float end : {-1.0f, 1.0f}) {
           for (int s = 0; s < 6; ++s) {
             const float across = -4.6f + 1.85f * static_cast<float>(s);

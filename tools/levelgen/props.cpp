@@ -1,6 +1,7 @@
 #include "levelgen/props.h"
 
 #include <array>
+#include <cstdint>
 
 namespace qv::levelgen {
 namespace {
@@ -86,8 +87,24 @@ Part barrierProp(std::string name, glm::vec3 at, float yaw) {
   return p;
 }
 
+namespace {
+
+// A body style for a parked car, fixed by its name so a level looks the same on every build.
+// Every style fits the one collider below.
+const char* parkedCarStyle(const std::string& name) {
+  static constexpr std::array kStyles{
+      "prefabs/vehicles/parked_car.json", "prefabs/vehicles/parked_hatchback.json",
+      "prefabs/vehicles/parked_car.json", "prefabs/vehicles/parked_suv.json"};
+  std::uint32_t h = 2166136261u;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return kStyles[h % kStyles.size()];
+}
+
+}  // namespace
+
 Part parkedCarProp(std::string name, glm::vec3 at, float yaw, const std::string& paint) {
-  Part p = prefabAt(std::move(name), "prefabs/vehicles/parked_car.json", at, yaw);
+  const char* style = parkedCarStyle(name);
+  Part p = prefabAt(std::move(name), style, at, yaw);
   p.tag = "hurdle";
   p.collider = box({1.8f, 1.45f, 4.2f}, {0.0f, 0.75f, 0.0f});
   // The roof is painted like the body; the glass and the lamps keep the prefab's look.

@@ -8,6 +8,7 @@
 #include "levelgen/physics_layout.h"
 #include "levelgen/pieces.h"
 #include "levelgen/status_hud.h"
+#include "levelgen/time_of_day.h"
 
 namespace qv::levelgen {
 namespace {
@@ -134,11 +135,8 @@ ordered_json missionScene(const MissionPlan& plan, const SceneKit& kit) {
   const Palette& palette = paletteFor(plan.area);
   ordered_json nodes = ordered_json::array();
 
-  ordered_json environment{
-      {"name", "Environment"},
-      {"components",
-       ordered_json::array(
-           {{{"type", "Environment"}, {"shadowRadius", 45}, {"fogStart", 90}, {"fogEnd", 320}}})}};
+  ordered_json environment{{"name", "Environment"},
+                           {"components", ordered_json::array({environmentFor(plan.area)})}};
   nodes.push_back(environment);
 
   // The ground is a body of its own: the car always touches it, and a touch of the city's

@@ -1,6 +1,7 @@
 #include "levelgen/traffic.h"
 
 #include <cmath>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -13,14 +14,15 @@ namespace {
 struct TrafficLook {
   const char* area;
   const char* prefab;
-  glm::vec3 size;  // the body's box: width, height, length
+  glm::vec3 size;    // the body's box: width, height, length
+  bool paintedRoof;  // a car's roof takes the body's paint; lorries and vans have none
 };
 
 // The first is also the look of any other area.
 constexpr TrafficLook kLooks[] = {
-    {"downtown", "prefabs/vehicles/parked_car.json", {1.8f, 1.45f, 4.2f}},
-    {"harbour", "prefabs/vehicles/traffic_truck.json", {2.45f, 3.5f, 7.2f}},
-    {"market", "prefabs/vehicles/delivery_van.json", {2.0f, 2.45f, 5.2f}},
+    {"downtown", "prefabs/vehicles/parked_car.json", {1.8f, 1.45f, 4.2f}, true},
+    {"harbour", "prefabs/vehicles/traffic_truck.json", {2.45f, 3.5f, 7.2f}, false},
+    {"market", "prefabs/vehicles/delivery_van.json", {2.0f, 2.45f, 5.2f}, false},
 };
 
 const TrafficLook& lookOf(const std::string& area) {
@@ -58,8 +60,11 @@ Part trafficProp(std::string name, const Piece& piece, const std::string& area,
   body.size = look.size;
   body.center = {0.0f, look.size.y * 0.5f, 0.0f};
   p.collider = body;
-  p.overrides["Body"] =
-      nlohmann::ordered_json::array({{{"type", "MeshRenderer"}, {"color", paint}}});
+  for (const char* panel : {"Body", "Roof"}) {
+    if (panel == std::string_view("Roof") && !look.paintedRoof) continue;
+    p.overrides[panel] =
+        nlohmann::ordered_json::array({{{"type", "MeshRenderer"}, {"color", paint}}});
+  }
 
   nlohmann::ordered_json points = nlohmann::ordered_json::array();
   for (const glm::vec2& at : path) {
