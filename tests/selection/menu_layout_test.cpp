@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui_render/sprite_library.h"
@@ -106,6 +108,14 @@ class MenuLayoutTest : public ::testing::Test {
     return qv::raster::layoutText(label.text(), *atlas, options).fits;
   }
 
+  // The label covers the image of the node it sits on: a badge or a button's face.
+  bool fillsItsBadge(const qv::scene::Node& node, const qv::ui::Rect& box) {
+    const qv::scene::Node* parent = node.parent();
+    if (parent == nullptr || parent->getComponent<qv::ui::Image>() == nullptr) return false;
+    const auto under = ui.canvasRect(*parent);
+    return under && std::abs(under->x - box.x) < 1.0f && std::abs(under->width - box.width) < 1.0f;
+  }
+
   testing::UiWorld menu{[](qv::scene::TypeRegistry& r) {
     qv::render::registerRenderComponents(r);
     registerSelectionComponents(r);
@@ -164,7 +174,15 @@ TEST_F(MenuLayoutTest, ButtonsAreLargeInsideAndApartAndTextReadsOnEveryWindowSha
         const auto& label = *node->getComponent<qv::ui::Label>();
         if (label.text().empty()) continue;
         EXPECT_GE(label.fontSize, 40.0f) << node->path();
-        EXPECT_TRUE(textFits(label, *ui.canvasRect(*node))) << node->path() << ": " << label.text();
+        const qv::ui::Rect box = *ui.canvasRect(*node);
+        EXPECT_TRUE(textFits(label, box)) << node->path() << ": " << label.text();
+        if (fillsItsBadge(*node, box)) {
+          // A caption on a badge keeps a margin: touching the badge's rim reads as spilling.
+          const float margin = label.fontSize * 0.25f;
+          const qv::ui::Rect inner{box.x + margin, box.y, box.width - 2.0f * margin, box.height};
+          EXPECT_TRUE(textFits(label, inner))
+              << node->path() << ": " << label.text() << " touches its badge's rim";
+        }
       }
     }
     setShown(view.shown, false);
