@@ -189,5 +189,48 @@ TEST_F(MenuLayoutTest, ButtonsAreLargeInsideAndApartAndTextReadsOnEveryWindowSha
   }
 }
 
+// The balance label's text width, laid out as the label would be drawn.
+TEST_F(MenuLayoutTest, ASixDigitBalanceFitsEveryCoinPillClearOfItsRoundEnds) {
+  ASSERT_TRUE(loadErrors.empty()) << loadErrors.front();
+  auto& stack = menu.component<UIScreens>("/Canvas/Screens");
+  int pills = 0;
+  for (std::int32_t screen = 0; screen <= 5; ++screen) {
+    stack.setScreen(screen);
+    for (const glm::vec2 window : {glm::vec2{1280, 720}, glm::vec2{2400, 1080}}) {
+      ui.update(window, {});
+      std::vector<qv::scene::Node*> labels;
+      collect<qv::ui::Label>(menu.node("/Canvas"), labels);
+      for (auto* node : labels) {
+        if (node->name() != "Count" || node->parent() == nullptr) continue;
+        const qv::scene::Node& pill = *node->parent();
+        const qv::scene::Node* icon = pill.findChild("Icon");
+        if (icon == nullptr) continue;
+        SCOPED_TRACE(node->path() + " at " + std::to_string(int(window.x)));
+        auto& label = *node->getComponent<qv::ui::Label>();
+        const std::string shown(label.text());
+        label.setText("999999");
+        auto& atlas = atlases[{label.bold, label.fontSize}];
+        if (!atlas) {
+          atlas = std::make_unique<qv::raster::GlyphAtlas>(
+              qv::raster::systemFont(qv::raster::kUiFontFamily, label.bold),
+              static_cast<int>(label.fontSize));
+        }
+        const qv::ui::Rect box = *ui.canvasRect(*node);
+        const qv::ui::Rect outer = *ui.canvasRect(pill);
+        const qv::ui::Rect coin = *ui.canvasRect(*icon);
+        EXPECT_TRUE(textFits(label, box));
+        const float width = qv::raster::layoutText(label.text(), *atlas, {}).bounds.w;
+        const float centre = box.x + box.width * 0.5f;
+        // The pill's ends are half circles: the digits stay a third of its height from the rim.
+        EXPECT_LE(centre + width * 0.5f, outer.x + outer.width - outer.height / 3.0f);
+        EXPECT_GE(centre - width * 0.5f, coin.x + coin.width);
+        label.setText(shown);
+        ++pills;
+      }
+    }
+  }
+  EXPECT_GT(pills, 0);
+}
+
 }  // namespace
 }  // namespace quorvale

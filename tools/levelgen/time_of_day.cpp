@@ -11,6 +11,7 @@ struct Hour {
   float sunIntensity;
   const char* ambientSky;
   const char* ambientGround;
+  float ambientIntensity;
   const char* skyZenith;
   const char* skyHorizon;
   const char* fog;
@@ -18,34 +19,46 @@ struct Hour {
   float fogEnd;
 };
 
-// The sun never drops below ~30 degrees: long shadows, but the lots stay readable.
-constexpr Hour kNoon{{0.35f, 0.9f, 0.3f}, "#fff6e6", 2.6f,      "#8ca8cc", "#5c5650",
-                     "#4a82d0",           "#c6daee", "#c0d4e8", 90.0f,     320.0f};
+// The sun never drops below ~30 degrees: long shadows, but the lots stay readable. The dusk
+// lifts its ambient light so the streets do not sink into the dark.
+constexpr Hour kDusk{{-0.55f, 0.5f, -0.6f},
+                     "#ffb07a",
+                     2.2f,
+                     "#7d8cc0",
+                     "#5a4c58",
+                     0.8f,
+                     "#2c3a7a",
+                     "#f2a57c",
+                     "#a48fa6",
+                     70.0f,
+                     280.0f};
 constexpr Hour kMorning{{-0.75f, 0.55f, 0.45f},
                         "#ffe9cc",
                         2.3f,
                         "#94aac4",
                         "#5a5e62",
+                        0.65f,
                         "#6f96c4",
                         "#d8e2ea",
                         "#c9d5de",
                         60.0f,
                         240.0f};
-constexpr Hour kAfternoon{{0.7f, 0.5f, -0.55f},
-                          "#ffc98a",
-                          2.5f,
-                          "#b89a86",
-                          "#6a5440",
-                          "#5b7fb8",
-                          "#f2c89a",
-                          "#e8c8a4",
-                          80.0f,
-                          300.0f};
+constexpr Hour kNoon{{0.45f, 0.9f, -0.3f},
+                     "#fff1d6",
+                     2.6f,
+                     "#a0b6d0",
+                     "#6a5a48",
+                     0.6f,
+                     "#3f86d8",
+                     "#e8dcc4",
+                     "#e6dcc8",
+                     90.0f,
+                     320.0f};
 
 const Hour& hourOf(const std::string& area) {
   if (area == "harbour") return kMorning;
-  if (area == "market") return kAfternoon;
-  return kNoon;
+  if (area == "market") return kNoon;
+  return kDusk;
 }
 
 }  // namespace

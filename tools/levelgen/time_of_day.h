@@ -1,7 +1,7 @@
 #pragma once
 // Each city has its own hour: the sun, sky, ambient light and haze of the scene's Environment.
-// Downtown at a clear noon, the harbour in a cool hazy morning, the market in a warm late
-// afternoon, so the three read apart at a glance before a single building is seen.
+// Downtown at dusk (its towers are the menu's night skyline), the harbour in a cool hazy
+// morning, the market in a warm, bright noon: the three read apart at a glance.
 
 #include <nlohmann/json.hpp>
 
