@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto bp =
       qv::scene::parseSceneBlueprint("/nonexistent-qv-fuzz", "scenes/F.json", text, "F");
   if (!bp.ok()) return 0;
-  auto scene = qv::scene::instantiateScene(bp, gameRegistry(), nullptr, nullptr);
-  return scene.ok() ? 0 : 0;
+  // Errors are the expected answer to most inputs; only a crash or a sanitizer report is a find.
+  const auto scene = qv::scene::instantiateScene(bp, gameRegistry(), nullptr, nullptr);
+  static_cast<void>(scene.ok());
+  return 0;
 }

@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto script = qv::automation::parseScript("f.txt", text);
   if (!script.ok()) return 0;
   PretendGame game;
-  const auto result = qv::automation::runScript(script, game);
-  return result.exitCode < 0 ? 0 : 0;
+  // Failed expectations are the expected answer; only a crash, a hang or UB is a find.
+  static_cast<void>(qv::automation::runScript(script, game));
+  return 0;
 }

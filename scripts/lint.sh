@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Style and static checks. Every C++ file of the repository against .clang-format, then
 # clang-tidy (.clang-tidy) over the C++ sources changed since QV_LINT_BASE (default: the
-# previous commit), with the compile commands of the clang build given as the first argument.
+# previous commit), with the compile commands of the clang build given as the first argument
+# (the benchmarks are not part of that build, so they are not tidied).
 #   scripts/lint.sh [BUILD_DIR]        (default: build-asan, the sanitizer build of test.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +19,7 @@ if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
   exit 0
 fi
 mapfile -t changed < <(git diff --name-only --diff-filter=AM "$base" HEAD -- \
-  'src/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp')
+  'src/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'fuzz/*.cpp')
 if [ ${#changed[@]} -eq 0 ]; then
   echo "clang-tidy: no C++ source changed since $base"
   exit 0

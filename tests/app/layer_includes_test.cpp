@@ -66,7 +66,7 @@ std::string layerOf(const fs::path& relative) {
 std::string includedLayer(const std::string& include) {
   const auto slash = include.find('/');
   if (slash == std::string::npos) return {};
-  const std::string first = include.substr(0, slash);
+  std::string first = include.substr(0, slash);
   if (first != "platform") return first;
   const auto second = include.find('/', slash + 1);
   return second == std::string::npos ? std::string{} : include.substr(0, second);

@@ -92,9 +92,8 @@ void readRows(Statement& select, LoadedRows& rows, std::set<std::string>* seen =
       const bool textKey = select.columnType(0) == SQLITE_TEXT;
       std::string key = select.columnText(0);
       if (seen != nullptr && !seen->insert(key).second) continue;
-      if (!textKey) {
-        rows.unreadableKeys.push_back(std::move(key));
-      } else if (auto value = readValue(select)) {
+      auto value = textKey ? readValue(select) : std::nullopt;
+      if (value) {
         rows.values.emplace_back(std::move(key), std::move(*value));
       } else {
         rows.unreadableKeys.push_back(std::move(key));

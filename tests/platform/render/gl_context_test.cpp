@@ -14,7 +14,6 @@
 namespace qv::render {
 namespace {
 
-using testing::clearPixel;
 using testing::near;
 using testing::show;
 
