@@ -31,3 +31,6 @@ for fuzzer in "$root"/build-asan/fuzz/fuzz_*; do
   "$fuzzer" -max_total_time=10 -max_len=65536 -print_final_stats=0 "$scratch" "$corpus" 2>&1 | tail -n 2
   rm -rf "$scratch"
 done
+
+# Style over every C++ file, clang-tidy over the sources the last commit changed.
+"$root/scripts/lint.sh" "$root/build-asan"
