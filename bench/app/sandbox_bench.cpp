@@ -44,16 +44,22 @@ void runSandbox(benchmark::State& state, int width, int height, bool pictures) {
       world.frame(1.0f / 60.0f);
       services.endFrame(1.0 / 60.0);
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     world.destroyAllNodes();
   }
   std::filesystem::remove_all(dir);
 }
 
-void SandboxRendered1280x720(benchmark::State& s) { runSandbox(s, 1280, 720, true); }
-void SandboxRendered1920x1080(benchmark::State& s) { runSandbox(s, 1920, 1080, true); }
-void SandboxHeadless(benchmark::State& s) { runSandbox(s, 1280, 720, false); }
+void SandboxRendered1280x720(benchmark::State& s) {
+  runSandbox(s, 1280, 720, true);
+}
+void SandboxRendered1920x1080(benchmark::State& s) {
+  runSandbox(s, 1920, 1080, true);
+}
+void SandboxHeadless(benchmark::State& s) {
+  runSandbox(s, 1280, 720, false);
+}
 
 BENCHMARK(SandboxRendered1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SandboxRendered1920x1080)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -23,8 +23,9 @@ AssetPaths findAssetPaths(const std::string& override, const std::filesystem::pa
     paths.scenes = QV_SOURCE_ASSET_DIR;
   }
   std::error_code ec;
-  paths.generated = std::filesystem::exists(beside / "sounds", ec) ? beside
-                                                                    : std::filesystem::path(QV_BUILD_ASSET_DIR);
+  paths.generated = std::filesystem::exists(beside / "sounds", ec)
+                        ? beside
+                        : std::filesystem::path(QV_BUILD_ASSET_DIR);
   return paths;
 }
 

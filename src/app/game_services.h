@@ -20,8 +20,8 @@
 #include "platform/input/scripted_input.h"
 #include "platform/input/sdl_input_backend.h"
 #include "platform/nav/navigation_system.h"
-#include "platform/physics/physics_system.h"
 #include "platform/phone/phone.h"
+#include "platform/physics/physics_system.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -35,7 +35,7 @@ namespace qv::app {
 
 // Names the loader checks scene files against: sprites of the library, clips of the device.
 class GameAssetCatalog : public scene::AssetCatalog {
-public:
+ public:
   GameAssetCatalog(const ui_render::SpriteLibrary& sprites, const audio::AudioDevice& audio)
       : sprites_(sprites), audio_(audio) {}
   [[nodiscard]] bool hasSprite(std::string_view name) const override {
@@ -45,13 +45,13 @@ public:
     return audio_.findClip(name).valid();
   }
 
-private:
+ private:
   const ui_render::SpriteLibrary& sprites_;
   const audio::AudioDevice& audio_;
 };
 
 class GameServices {
-public:
+ public:
   GameServices(const Options& options, const AssetPaths& paths, scene::World& world);
   ~GameServices();
 
@@ -80,8 +80,8 @@ public:
   std::string pressNode(scene::Node& node, bool down);
   // A new finger from the node's centre, moved by (dx, dy) canvas units over `seconds` of
   // frames, then lifted.
-  std::string dragNode(scene::Node& node, glm::vec2 canvasDelta, double seconds, double frameSeconds,
-                       const std::function<void()>& frame);
+  std::string dragNode(scene::Node& node, glm::vec2 canvasDelta, double seconds,
+                       double frameSeconds, const std::function<void()>& frame);
   // The recording audio device of a headless run; null in a windowed run.
   [[nodiscard]] const audio::RecordingAudioDevice* recordingAudio() const { return recording_; }
   [[nodiscard]] audio::RecordingAudioDevice* recordingAudio() { return recording_; }
@@ -92,7 +92,7 @@ public:
   [[nodiscard]] std::optional<std::pair<std::string, std::string>> prefText(
       const std::string& key) const;
 
-private:
+ private:
   void openAudio(const Options& options, const AssetPaths& paths);
   void openWindow(const Options& options, bool wantPictures);
   void openPhoneAndAds(const Options& options);

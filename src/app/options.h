@@ -29,7 +29,7 @@ struct Options {
   std::string assets;  // empty: found beside the executable or in the source tree
   std::string logFile;
   std::string frameStats;  // non-empty: each frame's times are written there at the end
-  std::string replay;  // a recorded run to re-simulate headless (in a throwaway data folder)
+  std::string replay;      // a recorded run to re-simulate headless (in a throwaway data folder)
   std::vector<std::string> prefsCommand;  // non-empty: run "quorvale prefs ..." and exit
   bool help = false;
   bool scriptHelp = false;  // --script-help: the input script language

@@ -34,7 +34,8 @@ Picture load(const std::string& path) {
 
 TEST(SandboxPicture, ReadsAsALitParkingSceneWithItsHud) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const auto dir = std::filesystem::temp_directory_path() / ("qv_sandbox_" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("qv_sandbox_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   Options o;
   o.headless = true;

@@ -42,7 +42,7 @@ struct DriveOutcome {
   float offsetAcross = 0.0f;
   float offsetAlong = 0.0f;
   float skewDeg = 0.0f;
-  std::string error;  // set when the scene could not be played at all
+  std::string error;            // set when the scene could not be played at all
   replay::Recording recording;  // the run as the game recorded it (no ticks: none was finished)
   bool bestRunKept = false;     // the data folder holds a readable best run of the level
 };

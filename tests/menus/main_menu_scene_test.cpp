@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "menus/main_menu_ui.h"
-#include "selection/register_selection.h"
 #include "platform/raster/glyph_atlas.h"
 #include "platform/raster/system_font.h"
 #include "platform/raster/text_layout.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui_render/sprite_library.h"
+#include "selection/register_selection.h"
 #include "ui/top_bar_ui.h"
 #include "ui/ui_screens.h"
 #include "ui/ui_world.h"

@@ -34,7 +34,9 @@ std::filesystem::path planPath(const std::filesystem::path& assets, int mission)
   return assets / "levels" / fmt::format("mission{}.json", mission);
 }
 
-std::string sceneFileName(int mission) { return fmt::format("Mission{}.json", mission); }
+std::string sceneFileName(int mission) {
+  return fmt::format("Mission{}.json", mission);
+}
 
 SceneKit findSceneKit(const std::filesystem::path& assets) {
   SceneKit kit;

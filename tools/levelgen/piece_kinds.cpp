@@ -6,16 +6,26 @@ namespace qv::levelgen {
 namespace {
 
 constexpr std::array kKinds{
-    PieceKind{"cityGrid", false, true, "BTALMCDPWK/"},   PieceKind{"building", false, false},
-    PieceKind{"wall", false, false},      PieceKind{"cone", false, false},
-    PieceKind{"coneRow", true, false},    PieceKind{"barrier", false, false},
-    PieceKind{"parkedCar", false, false}, PieceKind{"carRow", false, true, "c."},
-    PieceKind{"tree", false, false},      PieceKind{"lamp", false, false},
-    PieceKind{"bench", false, false},     PieceKind{"crates", false, false},
-    PieceKind{"container", false, false}, PieceKind{"stall", false, false},
-    PieceKind{"island", false, false},    PieceKind{"crane", false, false},
-    PieceKind{"paint", false, false},     PieceKind{"traffic", true, false},
-    PieceKind{"bollard", false, false},   PieceKind{"planter", false, false},
+    PieceKind{"cityGrid", false, true, "BTALMCDPWK/"},
+    PieceKind{"building", false, false},
+    PieceKind{"wall", false, false},
+    PieceKind{"cone", false, false},
+    PieceKind{"coneRow", true, false},
+    PieceKind{"barrier", false, false},
+    PieceKind{"parkedCar", false, false},
+    PieceKind{"carRow", false, true, "c."},
+    PieceKind{"tree", false, false},
+    PieceKind{"lamp", false, false},
+    PieceKind{"bench", false, false},
+    PieceKind{"crates", false, false},
+    PieceKind{"container", false, false},
+    PieceKind{"stall", false, false},
+    PieceKind{"island", false, false},
+    PieceKind{"crane", false, false},
+    PieceKind{"paint", false, false},
+    PieceKind{"traffic", true, false},
+    PieceKind{"bollard", false, false},
+    PieceKind{"planter", false, false},
 };
 
 }  // namespace

@@ -56,7 +56,9 @@ void text(Node& n, const std::string& words, float size, Color color = Color::wh
 
 }  // namespace
 
-void HouseAdsView::onCreated() { build(); }
+void HouseAdsView::onCreated() {
+  build();
+}
 
 void HouseAdsView::build() {
   Node& root = node();
@@ -84,8 +86,8 @@ void HouseAdsView::build() {
   video.addComponent<ui::ModalBlocker>();
   Node& videoText = centred(video, "Text", {0, -120}, {1400, 120});
   text(videoText, "", 56);
-  text(centred(video, "Note", {0, 0}, {1400, 80}), "Watching to the end pays nothing: thanks for your support", 38,
-       {0.8f, 0.85f, 0.9f, 1});
+  text(centred(video, "Note", {0, 0}, {1400, 80}),
+       "Watching to the end pays nothing: thanks for your support", 38, {0.8f, 0.85f, 0.9f, 1});
   Node& bar = centred(video, "Bar", {0, 120}, {900, 44});
   image(bar, "bar_back", Color::white());
   Node& fill = panel(bar, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
@@ -120,7 +122,9 @@ void HouseAdsView::onLateFrame() {
   if (s.screen == HouseScreen::interstitialCard) {
     cardClose_->setShown(s.closeAllowed);
     cardCountdown_->getComponent<ui::Label>()->setText(
-        s.closeAllowed ? "" : fmt::format("You can close this in {}", static_cast<int>(std::ceil(s.closeInSeconds))));
+        s.closeAllowed ? ""
+                       : fmt::format("You can close this in {}",
+                                     static_cast<int>(std::ceil(s.closeInSeconds))));
   }
   if (s.screen == HouseScreen::rewardedVideo) {
     videoFill_->getComponent<ui::Image>()->setFillAmount(s.progress);

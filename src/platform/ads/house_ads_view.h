@@ -16,14 +16,14 @@ class Node;
 namespace qv::ads {
 
 class HouseAdsView : public scene::Component {
-public:
+ public:
   explicit HouseAdsView(HouseAds* ads = nullptr) : ads_(ads) {}
 
   void onCreated() override;
   void onLateFrame() override;
   void Close();
 
-private:
+ private:
   void build();
 
   HouseAds* ads_;

@@ -1,7 +1,7 @@
 #include "platform/physics/world.h"
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <tuple>
 

@@ -92,7 +92,8 @@ bool FieldCodec<Call>::read(const Json& j, Call& out, FieldContext& ctx) {
   ctx.defer([target](FieldContext& c) {
     checkOperation(*target, c);
     // The target node is resolved by its own deferred step, which ran before this one.
-    if (Node* node = target->target.getIfAlive(); node && !node->componentByType(target->component)) {
+    if (Node* node = target->target.getIfAlive();
+        node && !node->componentByType(target->component)) {
       if (!c.registry() || c.registry()->find(target->component)) {
         c.error(fmt::format("the node at {} has no {} component", node->path(), target->component));
       }

@@ -7,7 +7,9 @@
 
 namespace qv::scene {
 
-Component::~Component() { markDestroyed(); }
+Component::~Component() {
+  markDestroyed();
+}
 
 Node& Component::node() const {
   if (!node_) throw std::logic_error("component " + typeName_ + " is not attached to a node");
@@ -30,7 +32,9 @@ void Component::setEnabled(bool enabled) {
   if (node_ && node_->world()) node_->world()->refreshComponent(*this);
 }
 
-void Component::startSequence(time::Sequence sequence) { world().startSequence(*this, std::move(sequence)); }
+void Component::startSequence(time::Sequence sequence) {
+  world().startSequence(*this, std::move(sequence));
+}
 
 void Component::stopAllSequences() {
   if (node_ && node_->world()) node_->world()->sequences().stopOwner(id_);

@@ -44,13 +44,17 @@ template <class T>
 struct FieldCodec;
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::values; };
+concept NamedEnum = std::is_enum_v<T> && requires {
+  EnumNames<T>::values;
+};
 
 template <class R>
 class RecordBuilder;
 
 template <class R>
-concept Record = requires(RecordBuilder<R>& b) { RecordFields<R>::describe(b); };
+concept Record = requires(RecordBuilder<R>& b) {
+  RecordFields<R>::describe(b);
+};
 
 template <class T>
 concept ComponentType = std::derived_from<T, Component>;
@@ -206,7 +210,7 @@ struct FieldCodec<std::vector<T>> {
 
 template <class R>
 class RecordBuilder {
-public:
+ public:
   using Reader = std::function<bool(R&, const Json&, FieldContext&)>;
   template <class F>
   RecordBuilder& field(std::string name, F R::*member) {
@@ -219,7 +223,7 @@ public:
     return readers_;
   }
 
-private:
+ private:
   std::vector<std::pair<std::string, Reader>> readers_;
 };
 
@@ -253,7 +257,7 @@ struct FieldCodec<R> {
     return ok;
   }
 
-private:
+ private:
   static const typename RecordBuilder<R>::Reader* findReader(std::string_view key) {
     for (const auto& [name, reader] : fields().readers()) {
       if (name == key) return &reader;

@@ -16,7 +16,7 @@ class Node;
 class TypeRegistry;
 
 class FieldContext {
-public:
+ public:
   using NodeResolver = std::function<Node*(std::string_view path, Node* owner)>;
 
   FieldContext(std::string file, std::vector<std::string>* errors, NodeResolver resolver,
@@ -43,19 +43,19 @@ public:
 
   // Scoped descent into a JSON member or element, for messages.
   class Scope {
-  public:
+   public:
     Scope(FieldContext& ctx, std::string_view token);
     Scope(FieldContext& ctx, std::size_t index);
     ~Scope() { ctx_.pointer_.resize(saved_); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
-  private:
+   private:
     FieldContext& ctx_;
     std::size_t saved_;
   };
 
-private:
+ private:
   struct Deferred {
     std::string file;
     std::string pointer;

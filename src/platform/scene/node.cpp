@@ -23,7 +23,9 @@ std::string Node::path() const {
   return parent_->path() + "/" + name_;
 }
 
-std::string Node::describe() const { return "node " + path(); }
+std::string Node::describe() const {
+  return "node " + path();
+}
 
 bool Node::shownInHierarchy() const {
   for (const Node* n = this; n; n = n->parent_) {
@@ -38,7 +40,9 @@ void Node::setShown(bool shown) {
   if (world_) world_->refreshSubtree(*this);
 }
 
-glm::vec3 Node::position() const { return glm::vec3(worldMatrix()[3]); }
+glm::vec3 Node::position() const {
+  return glm::vec3(worldMatrix()[3]);
+}
 
 glm::quat Node::rotation() const {
   glm::quat r = localRotation_;
@@ -73,7 +77,9 @@ glm::mat4 Node::worldMatrix() const {
   return parent_->worldMatrix() * localMatrix();
 }
 
-glm::vec3 Node::forward() const { return rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
+glm::vec3 Node::forward() const {
+  return rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
 
 Node& Node::child(std::size_t index) const {
   if (index >= children_.size()) {

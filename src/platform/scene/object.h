@@ -15,12 +15,12 @@ struct LivenessBlock {
 };
 
 class DeadReferenceError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 class Object {
-public:
+ public:
   Object() : liveness_(std::make_shared<LivenessBlock>()) { liveness_->object = this; }
   virtual ~Object() {
     // Derived classes mark themselves first (with a full description); this is the fallback.
@@ -35,7 +35,7 @@ public:
   [[nodiscard]] const std::shared_ptr<LivenessBlock>& livenessBlock() const { return liveness_; }
   [[nodiscard]] virtual std::string describe() const = 0;
 
-protected:
+ protected:
   // Called when destruction is carried out: from here on every handle tests absent.
   // Must run while the derived object is intact (describe() is virtual).
   void markDestroyed() {
@@ -44,7 +44,7 @@ protected:
     liveness_->object = nullptr;
   }
 
-private:
+ private:
   std::shared_ptr<LivenessBlock> liveness_;
 };
 

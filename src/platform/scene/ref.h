@@ -12,7 +12,7 @@ namespace qv::scene {
 
 template <class T>
 class Ref {
-public:
+ public:
   Ref() = default;
   Ref(T* object)  // NOLINT(google-explicit-constructor): handles are taken from plain pointers
       : block_(object ? object->livenessBlock() : nullptr), ptr_(object) {}
@@ -52,7 +52,7 @@ public:
   [[nodiscard]] const std::shared_ptr<LivenessBlock>& block() const { return block_; }
   [[nodiscard]] T* rawPointer() const { return ptr_; }
 
-private:
+ private:
   std::shared_ptr<LivenessBlock> block_;
   T* ptr_ = nullptr;
 };

@@ -8,7 +8,7 @@ namespace qv::scene {
 namespace {
 
 class Instantiator {
-public:
+ public:
   Instantiator(const TypeRegistry& registry, FieldContext& ctx, std::vector<std::string>& errors)
       : registry_(registry), ctx_(ctx), errors_(errors) {}
 
@@ -25,7 +25,7 @@ public:
     return node;
   }
 
-private:
+ private:
   void addComponent(Node& node, const ComponentBlueprint& bp) {
     auto component = registry_.create(bp.type);
     const Origin& first = bp.layers.front().origin;

@@ -66,12 +66,16 @@ std::unique_ptr<Component> TypeRegistry::create(std::string_view name) const {
 
 bool argumentFits(ArgKind expected, const Value& arg) {
   switch (expected) {
-    case ArgKind::none: return true;  // extra arguments are ignored, as a binding would
-    case ArgKind::integer: return std::holds_alternative<std::int32_t>(arg);
+    case ArgKind::none:
+      return true;  // extra arguments are ignored, as a binding would
+    case ArgKind::integer:
+      return std::holds_alternative<std::int32_t>(arg);
     case ArgKind::number:
       return std::holds_alternative<float>(arg) || std::holds_alternative<std::int32_t>(arg);
-    case ArgKind::boolean: return std::holds_alternative<bool>(arg);
-    case ArgKind::text: return std::holds_alternative<std::string>(arg);
+    case ArgKind::boolean:
+      return std::holds_alternative<bool>(arg);
+    case ArgKind::text:
+      return std::holds_alternative<std::string>(arg);
   }
   return false;
 }
@@ -86,8 +90,9 @@ bool TypeRegistry::invoke(Component& component, std::string_view operation, cons
   }
   if (!argumentFits(op->arg, arg)) {
     if (error) {
-      *error = fmt::format("{}.{} takes {}, not {}", info->name, operation, argKindName(op->arg),
-                           valueToString(arg).empty() ? "nothing" : "\"" + valueToString(arg) + "\"");
+      *error =
+          fmt::format("{}.{} takes {}, not {}", info->name, operation, argKindName(op->arg),
+                      valueToString(arg).empty() ? "nothing" : "\"" + valueToString(arg) + "\"");
     }
     return false;
   }

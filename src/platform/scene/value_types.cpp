@@ -30,11 +30,16 @@ namespace scene {
 
 std::string_view argKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::none: return "no argument";
-    case ArgKind::integer: return "an int";
-    case ArgKind::number: return "a float";
-    case ArgKind::boolean: return "a bool";
-    case ArgKind::text: return "a string";
+    case ArgKind::none:
+      return "no argument";
+    case ArgKind::integer:
+      return "an int";
+    case ArgKind::number:
+      return "a float";
+    case ArgKind::boolean:
+      return "a bool";
+    case ArgKind::text:
+      return "a string";
   }
   return "?";
 }

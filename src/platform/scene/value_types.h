@@ -44,7 +44,7 @@ std::string valueToString(const Value& value);
 
 // Names the asset catalogs that scene files may refer to; the loader checks names against it.
 class AssetCatalog {
-public:
+ public:
   virtual ~AssetCatalog() = default;
   [[nodiscard]] virtual bool hasSprite(std::string_view name) const = 0;
   [[nodiscard]] virtual bool hasClip(std::string_view name) const = 0;

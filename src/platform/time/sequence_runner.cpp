@@ -4,7 +4,9 @@
 
 namespace qv::time {
 
-SequenceRunner::~SequenceRunner() { entries_.clear(); }
+SequenceRunner::~SequenceRunner() {
+  entries_.clear();
+}
 
 void SequenceRunner::start(OwnerId owner, Sequence sequence, double now) {
   if (!sequence.valid()) return;
@@ -60,8 +62,12 @@ void SequenceRunner::resumeMatching(double now, bool endOfFrame) {
   sweep();
 }
 
-void SequenceRunner::resumeDue(double now) { resumeMatching(now, false); }
-void SequenceRunner::resumeEndOfFrame(double now) { resumeMatching(now, true); }
+void SequenceRunner::resumeDue(double now) {
+  resumeMatching(now, false);
+}
+void SequenceRunner::resumeEndOfFrame(double now) {
+  resumeMatching(now, true);
+}
 
 void SequenceRunner::sweep() {
   // Frames are destroyed only when no sequence is executing: one of them may be the caller.
@@ -70,15 +76,15 @@ void SequenceRunner::sweep() {
 }
 
 std::size_t SequenceRunner::runningCount() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) {
-    return !e->cancelled && !e->root->finished;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [](const auto& e) { return !e->cancelled && !e->root->finished; }));
 }
 
 std::size_t SequenceRunner::runningCount(OwnerId owner) const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-    return e->owner == owner && !e->cancelled && !e->root->finished;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(),
+      [&](const auto& e) { return e->owner == owner && !e->cancelled && !e->root->finished; }));
 }
 
 }  // namespace qv::time

@@ -14,7 +14,7 @@
 namespace qv::time {
 
 class SequenceRunner {
-public:
+ public:
   using OwnerId = std::uint64_t;
   using ErrorHandler = std::function<void(OwnerId, std::exception_ptr)>;
 
@@ -39,7 +39,7 @@ public:
   // Called with the exception of a sequence that failed; the sequence is dropped.
   void setErrorHandler(ErrorHandler handler) { onError_ = std::move(handler); }
 
-private:
+ private:
   struct Entry {
     OwnerId owner = 0;
     Sequence sequence;

@@ -30,7 +30,8 @@ std::vector<std::string> SpriteLibrary::loadDir(const std::filesystem::path& dir
   return errors;
 }
 
-std::vector<std::string> SpriteLibrary::loadText(const std::string& fileName, std::string_view text) {
+std::vector<std::string> SpriteLibrary::loadText(const std::string& fileName,
+                                                 std::string_view text) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text, nullptr, true, true);
@@ -44,7 +45,8 @@ std::vector<std::string> SpriteLibrary::loadText(const std::string& fileName, st
   for (const auto& [name, desc] : doc["sprites"].items()) {
     try {
       // The reader's messages read "<source>: <pointer in the sprite>: what".
-      sprites_.insert_or_assign(name, raster::spriteFromJson(desc, fileName + ": /sprites/" + name));
+      sprites_.insert_or_assign(name,
+                                raster::spriteFromJson(desc, fileName + ": /sprites/" + name));
     } catch (const raster::RasterError& e) {
       errors.emplace_back(e.what());
     }

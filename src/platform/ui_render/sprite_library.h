@@ -13,7 +13,7 @@
 namespace qv::ui_render {
 
 class SpriteLibrary {
-public:
+ public:
   // Reads every *.json of `dir` in name order; the errors name the file and JSON pointer.
   std::vector<std::string> loadDir(const std::filesystem::path& dir);
   // Parses one file's text (tests).
@@ -23,7 +23,7 @@ public:
   [[nodiscard]] bool contains(std::string_view name) const { return find(name) != nullptr; }
   [[nodiscard]] std::size_t size() const { return sprites_.size(); }
 
-private:
+ private:
   std::map<std::string, raster::SpriteDesc, std::less<>> sprites_;
 };
 

@@ -14,7 +14,9 @@ constexpr int kMaxSpritePixels = 2048;
 constexpr int kMaxFontPixels = 400;
 constexpr int kSpriteTextureKeepFrames = 600;
 
-glm::vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 rgba(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
 
 std::optional<render::Rect> clipOf(const std::optional<ui::Rect>& clip) {
   if (!clip) return std::nullopt;
@@ -154,8 +156,8 @@ UiRenderer::Atlas& UiRenderer::atlas(bool bold, int pixelSize, int outlinePx) {
     Atlas a;
     raster::GlyphAtlasOptions options;
     options.outlinePx = outlinePx;
-    a.glyphs = std::make_unique<raster::GlyphAtlas>(
-        raster::systemFont(raster::kUiFontFamily, bold), pixelSize, options);
+    a.glyphs = std::make_unique<raster::GlyphAtlas>(raster::systemFont(raster::kUiFontFamily, bold),
+                                                    pixelSize, options);
     it = atlases_.emplace(key, std::move(a)).first;
   }
   return it->second;
@@ -174,8 +176,7 @@ void UiRenderer::upload(Atlas& a) {
 
 void UiRenderer::addText(const ui::TextItem& item) {
   const int px = std::clamp(static_cast<int>(std::lround(item.fontPixelSize)), 1, kMaxFontPixels);
-  const int outline =
-      std::clamp(static_cast<int>(std::lround(item.outlinePixelWidth)), 0, 8);
+  const int outline = std::clamp(static_cast<int>(std::lround(item.outlinePixelWidth)), 0, 8);
   Atlas& a = atlas(item.bold, px, outline);
   raster::TextLayoutOptions options;
   options.boxWidth = std::max(item.rect.width, 0.0f);

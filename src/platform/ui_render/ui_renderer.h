@@ -20,7 +20,7 @@
 namespace qv::ui_render {
 
 class UiRenderer {
-public:
+ public:
   UiRenderer(render::Renderer& renderer, const SpriteLibrary& sprites);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
@@ -33,7 +33,7 @@ public:
   // A sprite's natural size for images that keep their aspect: its description's aspect.
   [[nodiscard]] std::optional<glm::vec2> spriteSize(std::string_view name) const;
 
-private:
+ private:
   struct Atlas {
     std::unique_ptr<raster::GlyphAtlas> glyphs;
     render::TextureId texture;

@@ -7,8 +7,8 @@
 #include "platform/scene/node.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
-#include "platform/vehicle/vehicle_settings.h"
 #include "platform/vehicle/vehicle_fields.h"
+#include "platform/vehicle/vehicle_settings.h"
 
 namespace qv::vehicle {
 namespace {

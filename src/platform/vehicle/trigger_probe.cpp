@@ -7,10 +7,10 @@
 
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
-#include "platform/vehicle/vehicle_controller.h"
 #include "platform/scene/node.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/label.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace qv::vehicle {
 
@@ -29,7 +29,8 @@ float lengthAlong(const scene::Node& trigger, const glm::vec3& heading) {
   if (!c) return 0.0f;
   const glm::vec3 scaled = c->size * trigger.localScale();
   const glm::vec3 local = glm::inverse(trigger.rotation()) * heading;
-  return std::fabs(local.x) * scaled.x + std::fabs(local.y) * scaled.y + std::fabs(local.z) * scaled.z;
+  return std::fabs(local.x) * scaled.x + std::fabs(local.y) * scaled.y +
+         std::fabs(local.z) * scaled.z;
 }
 
 }  // namespace

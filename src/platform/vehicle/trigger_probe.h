@@ -24,7 +24,7 @@ class TypeRegistry;
 namespace qv::vehicle {
 
 class TriggerProbe : public scene::Component {
-public:
+ public:
   scene::Ref<ui::Label> label;
 
   void onTriggerStay(const scene::Contact& contact) override;
@@ -38,7 +38,7 @@ public:
 
   static void registerType(scene::TypeRegistry& registry);
 
-private:
+ private:
   void show();
 
   std::int32_t stays_ = 0;

@@ -16,7 +16,7 @@ namespace qv::ads {
 namespace {
 
 class HouseAdsViewTest : public ::testing::Test {
-protected:
+ protected:
   HouseAdsViewTest() : world(&registry) {
     ui::registerUiComponents(registry);
     AdSettings settings;

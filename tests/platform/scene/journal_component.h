@@ -13,7 +13,7 @@ namespace qv::scene::testing {
 using Journal = std::vector<std::string>;
 
 class JournalComponent : public Component {
-public:
+ public:
   static inline Journal* journal = nullptr;
   std::string label = "?";
   std::function<void(JournalComponent&)> onCreatedHook;
@@ -32,7 +32,7 @@ public:
   void onDisabled() override { note("disabled"); }
   void onDestroyed() override { note("destroyed"); }
 
-private:
+ private:
   void note(const char* step) {
     if (journal) journal->push_back(label + ":" + step);
   }

@@ -10,7 +10,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 class Lifecycle : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { JournalComponent::journal = &journal; }
   void TearDown() override { JournalComponent::journal = nullptr; }
 

@@ -6,7 +6,7 @@ namespace qv::scene {
 namespace {
 
 class Probe : public Component {
-public:
+ public:
   int value = 7;
 };
 

@@ -17,7 +17,8 @@ enum class Mode { buttons, tilt, wheel };
 template <>
 struct EnumNames<Mode> {
   static constexpr std::array values{std::pair{"buttons", Mode::buttons},
-                                     std::pair{"tilt", Mode::tilt}, std::pair{"wheel", Mode::wheel}};
+                                     std::pair{"tilt", Mode::tilt},
+                                     std::pair{"wheel", Mode::wheel}};
 };
 
 struct Day {
@@ -35,14 +36,14 @@ struct RecordFields<Day> {
 namespace {
 
 class Target : public Component {
-public:
+ public:
   std::string got;
   void Press(std::string name) { got = name; }
   void Count(std::int32_t n) { got = std::to_string(n); }
 };
 
 class Panel : public Component {
-public:
+ public:
   std::int32_t count = 0;
   float speed = 0.0f;
   bool flag = false;
@@ -60,7 +61,7 @@ public:
 };
 
 class SceneFiles : public ::testing::Test {
-protected:
+ protected:
   SceneFiles() : world(&registry) {
     registry.add<Target>("Target")
         .operation("Press", &Target::Press)
@@ -80,23 +81,23 @@ protected:
         .field("screens", &Panel::screens)
         .field("days", &Panel::days)
         .field("onClick", &Panel::onClick);
-    root = std::filesystem::temp_directory_path() /
-           ("qv_scene_files_" + std::to_string(::getpid()));
+    root =
+        std::filesystem::temp_directory_path() / ("qv_scene_files_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "scenes");
     std::filesystem::create_directories(root / "prefabs");
     write("prefabs/button.json",
           R"({"root": {"name": "Button", "components": [{"type": "Target"}],
                        "children": [{"name": "Label"}]}})");
-    write("prefabs/panel.json",
-          R"({"root": {"name": "P", "components": [{"type": "Panel", "count": 1, "title": "prefab"}],
+    write(
+        "prefabs/panel.json",
+        R"({"root": {"name": "P", "components": [{"type": "Panel", "count": 1, "title": "prefab"}],
                        "children": [{"name": "Inner", "components": [{"type": "Panel", "count": 2}]}]}})");
-    write("prefabs/loop.json", R"({"root": {"name": "L", "children": [{"prefab": "prefabs/loop.json"}]}})");
+    write("prefabs/loop.json",
+          R"({"root": {"name": "L", "children": [{"prefab": "prefabs/loop.json"}]}})");
   }
   ~SceneFiles() override { std::filesystem::remove_all(root); }
 
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(root / rel) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
   InstantiatedScene build(const std::string& text) {
     const SceneBlueprint bp = parseSceneBlueprint(root, "scenes/Test.json", text, "Test");
     return instantiateScene(bp, registry, nullptr, &world);
@@ -125,7 +126,8 @@ TEST_F(SceneFiles, EveryFieldKindIsRead) {
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->tag(), "ui");
   EXPECT_NEAR(canvas->localPosition().z, 3.0f, 1e-6f);
-  EXPECT_NEAR((canvas->localRotation() * glm::vec3(0, 0, 1)).x, 1.0f, 1e-5f) << "yaw 90 turns +Z to +X";
+  EXPECT_NEAR((canvas->localRotation() * glm::vec3(0, 0, 1)).x, 1.0f, 1e-5f)
+      << "yaw 90 turns +Z to +X";
   Node* panelNode = findInRoots(scene.roots, "/Canvas/Panel");
   Panel* p = panelNode->getComponent<Panel>();
   ASSERT_NE(p, nullptr);
@@ -168,7 +170,8 @@ TEST_F(SceneFiles, PrefabInstancesOverrideFieldsOfTheirNodes) {
   auto broken = build(R"({"nodes": [{"prefab": "prefabs/panel.json",
       "overrides": {"Outer": [{"type": "Panel"}]}}]})");
   ASSERT_FALSE(broken.ok());
-  EXPECT_EQ(broken.errors.front(), "scenes/Test.json: /nodes/0/overrides/Outer: no node Outer below this one");
+  EXPECT_EQ(broken.errors.front(),
+            "scenes/Test.json: /nodes/0/overrides/Outer: no node Outer below this one");
 }
 
 TEST_F(SceneFiles, BrokenFilesNameFileAndPointer) {
@@ -192,25 +195,29 @@ TEST_F(SceneFiles, BrokenFilesNameFileAndPointer) {
       {R"({"nodes": [{"name": "A", "components": [{"type": "Panel", "target": "/A"}]}]})",
        "scenes/Test.json: /nodes/0/components/0/target: the node at /A has no Target component"},
       {R"({"nodes": [{"name": "A", "components": [{"type": "Panel", "mode": "gyro"}]}]})",
-       "scenes/Test.json: /nodes/0/components/0/mode: expected one of buttons, tilt, wheel, got \"gyro\""},
+       "scenes/Test.json: /nodes/0/components/0/mode: expected one of buttons, tilt, wheel, got "
+       "\"gyro\""},
       {R"({"nodes": [{"name": "A", "components": [{"type": "Panel", "days": [{"quantity": 1, "kidn": "x"}]}]}]})",
        "scenes/Test.json: /nodes/0/components/0/days/0/kidn: unknown field kidn"},
       {R"({"nodes": [{"name": "A", "components": [{"type": "Panel", "screens": ["/A", 4]}]}]})",
        "scenes/Test.json: /nodes/0/components/0/screens/1: expected a node path, got an integer"},
       {R"({"nodes": [{"name": "A", "components": [{"type": "Panel", "tint": "red"}]}]})",
-       "scenes/Test.json: /nodes/0/components/0/tint: expected a colour \"#rrggbb[aa]\" or [r, g, b(, a)], got \"red\""},
+       "scenes/Test.json: /nodes/0/components/0/tint: expected a colour \"#rrggbb[aa]\" or [r, g, "
+       "b(, a)], got \"red\""},
       {R"({"nodes": [{"name": "A", "components": [{"type": "Panel", "onClick": [{"target": "/A", "call": "Target.Count", "arg": "x"}]}]}]})",
        "scenes/Test.json: /nodes/0/components/0/onClick/0: Target.Count takes an int"},
       {R"({"nodes": [{"name": "A", "components": [{"type": "Panel", "onClick": [{"target": "/A", "call": "Target.Jump"}]}]}]})",
        "scenes/Test.json: /nodes/0/components/0/onClick/0: Target has no operation Jump"},
       {R"({"nodes": [{"name": "A", "position": [1, 2]}]})",
        "scenes/Test.json: /nodes/0/position: expected an array of 3 numbers, got [1,2]"},
-      {R"({"nodes": [{"name": "A", "colour": 1}]})", "scenes/Test.json: /nodes/0/colour: unknown node key colour"},
+      {R"({"nodes": [{"name": "A", "colour": 1}]})",
+       "scenes/Test.json: /nodes/0/colour: unknown node key colour"},
       {R"({"nodes": [{"shown": true}]})", "scenes/Test.json: /nodes/0: a node needs a \"name\""},
       {R"({"nodes": [{"prefab": "prefabs/none.json"}]})",
        "scenes/Test.json: /nodes/0/prefab: cannot open "},
       {R"({"nodes": [{"prefab": "../secret.json"}]})",
-       "scenes/Test.json: /nodes/0/prefab: a prefab path is relative to the asset folder and stays inside it: ../secret.json"},
+       "scenes/Test.json: /nodes/0/prefab: a prefab path is relative to the asset folder and stays "
+       "inside it: ../secret.json"},
       {R"({"nodes": [{"prefab": "prefabs/loop.json"}]})",
        "prefabs/loop.json: /root/children/0/prefab: prefab prefabs/loop.json includes itself"},
       {R"({"nodes": [)", "scenes/Test.json: /: not valid JSON"},
@@ -228,9 +235,12 @@ TEST_F(SceneFiles, BrokenFilesNameFileAndPointer) {
 
 TEST_F(SceneFiles, ManagerLoadsByNameAndIndexAndKeepsTheSceneOnErrors) {
   write("scenes/scene_list.json", R"({"scenes": ["First", "Second", "Broken"]})");
-  write("scenes/First.json", R"({"nodes": [{"name": "One"}, {"name": "Keep", "survivesLoads": true}]})");
-  write("scenes/Second.json", R"({"nodes": [{"name": "Two", "components": [{"type": "Panel", "screen": "/Keep"}]}]})");
-  write("scenes/Broken.json", R"({"nodes": [{"name": "X", "components": [{"type": "Panel", "flag": 1}]}]})");
+  write("scenes/First.json",
+        R"({"nodes": [{"name": "One"}, {"name": "Keep", "survivesLoads": true}]})");
+  write("scenes/Second.json",
+        R"({"nodes": [{"name": "Two", "components": [{"type": "Panel", "screen": "/Keep"}]}]})");
+  write("scenes/Broken.json",
+        R"({"nodes": [{"name": "X", "components": [{"type": "Panel", "flag": 1}]}]})");
   SceneManager& scenes = world.scenes();
   scenes.setAssetRoot(root);
   ASSERT_TRUE(scenes.readSceneList().empty());
@@ -274,7 +284,8 @@ namespace qv::scene {
 namespace {
 
 TEST(BackgroundLoad, FramesGoOnWhileTheFileIsRead) {
-  const auto root = std::filesystem::temp_directory_path() / ("qv_bg_" + std::to_string(::getpid()));
+  const auto root =
+      std::filesystem::temp_directory_path() / ("qv_bg_" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "scenes");
   {
     std::ofstream out(root / "scenes/Big.json");

@@ -9,7 +9,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 class Clicker : public Component {
-public:
+ public:
   std::vector<std::string> log;
   void click(std::string name) { startSequence(sequence(std::move(name))); }
   time::Sequence sequence(std::string name) {
@@ -36,7 +36,7 @@ public:
 };
 
 class Sequences : public ::testing::Test {
-protected:
+ protected:
   Sequences() : world(&registry) {
     registry.add<Clicker>("Clicker").operation("ResetTime", &Clicker::ResetTime);
   }

@@ -27,7 +27,7 @@ const char* kSprites = R"({"sprites": {
   "round": {"layers": [{"shape": "circle", "centre": [0.5, 0.5], "radius": 0.5, "fill": "#ffffff"}]}}})";
 
 class UiPictures : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     render::WindowConfig config;
@@ -96,13 +96,15 @@ std::string canvasWith(const std::string& children) {
 // A widget at canvas units (x, y, w, h) from the top-left: a quarter of that in pixels.
 std::string rectAt(int x, int y, int w, int h) {
   return R"({"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-             "position": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(], "size": [)" +
-         std::to_string(w) + ", " + std::to_string(h) + "]}";
+             "position": [)" +
+         std::to_string(x) + ", " + std::to_string(y) + R"(], "size": [)" + std::to_string(w) +
+         ", " + std::to_string(h) + "]}";
 }
 
 TEST_F(UiPictures, ButtonColourFillsItsRectangleAndNothingElse) {
-  const auto img = draw(canvasWith(R"({"name": "Play", "components": [)" + rectAt(400, 200, 400, 200) +
-                                   R"(, {"type": "Image", "color": "#e04010"}, {"type": "Button"}]})"));
+  const auto img =
+      draw(canvasWith(R"({"name": "Play", "components": [)" + rectAt(400, 200, 400, 200) +
+                      R"(, {"type": "Image", "color": "#e04010"}, {"type": "Button"}]})"));
   // Pixels (100,50)-(200,100).
   const auto inside = img.at(150, 75);
   EXPECT_NEAR(inside[0], 0xe0, 8);
@@ -113,8 +115,9 @@ TEST_F(UiPictures, ButtonColourFillsItsRectangleAndNothingElse) {
 }
 
 TEST_F(UiPictures, FillHalfCoversHalfItsRectangle) {
-  const auto img = draw(canvasWith(R"({"name": "Bar", "components": [)" + rectAt(400, 400, 800, 100) +
-                                   R"(, {"type": "Image", "color": "#40e040", "fillMethod": "horizontal",
+  const auto img =
+      draw(canvasWith(R"({"name": "Bar", "components": [)" + rectAt(400, 400, 800, 100) +
+                      R"(, {"type": "Image", "color": "#40e040", "fillMethod": "horizontal",
                                         "fillAmount": 0.5}]})"));
   // Pixels (100,100)-(300,125): the left half lit, the right half not.
   EXPECT_GT(litShare(img, 102, 102, 198, 123), 0.99);
@@ -122,8 +125,9 @@ TEST_F(UiPictures, FillHalfCoversHalfItsRectangle) {
 }
 
 TEST_F(UiPictures, LabelGlyphsCoverPixelsWhereTheTextIs) {
-  const auto img = draw(canvasWith(R"({"name": "Title", "components": [)" + rectAt(0, 0, 1920, 300) +
-                                   R"(, {"type": "Label", "text": "PARK HERE", "fontSize": 160,
+  const auto img =
+      draw(canvasWith(R"({"name": "Title", "components": [)" + rectAt(0, 0, 1920, 300) +
+                      R"(, {"type": "Label", "text": "PARK HERE", "fontSize": 160,
                                         "bold": true, "color": "#ffffff", "alignment": "left"}]})"));
   // 160 canvas units = 40 px glyphs on the left, vertically centred in the 75 px band.
   const double textBand = litShare(img, 0, 15, 240, 60);
@@ -134,17 +138,19 @@ TEST_F(UiPictures, LabelGlyphsCoverPixelsWhereTheTextIs) {
 }
 
 TEST_F(UiPictures, HiddenNodeDrawsNothing) {
-  const auto img = draw(canvasWith(R"({"name": "Gone", "shown": false, "components": [)" +
-                                   rectAt(0, 0, 1920, 1080) + R"(, {"type": "Image", "color": "#ffffff"}]},
+  const auto img =
+      draw(canvasWith(R"({"name": "Gone", "shown": false, "components": [)" +
+                      rectAt(0, 0, 1920, 1080) + R"(, {"type": "Image", "color": "#ffffff"}]},
                                    {"name": "Parent", "shown": false, "children": [{"name": "Child",
-                                    "components": [)" + rectAt(0, 0, 1920, 1080) +
-                                   R"(, {"type": "Image", "color": "#ffffff"}]}]})"));
+                                    "components": [)" +
+                      rectAt(0, 0, 1920, 1080) + R"(, {"type": "Image", "color": "#ffffff"}]}]})"));
   EXPECT_EQ(litShare(img, 0, 0, kW, kH), 0.0);
 }
 
 TEST_F(UiPictures, SpriteIsRasterizedCrispAtItsSize) {
-  const auto img = draw(canvasWith(R"({"name": "Dot", "components": [)" + rectAt(400, 200, 400, 400) +
-                                   R"(, {"type": "Image", "sprite": "round", "color": "#ffffff"}]})"));
+  const auto img =
+      draw(canvasWith(R"({"name": "Dot", "components": [)" + rectAt(400, 200, 400, 400) +
+                      R"(, {"type": "Image", "sprite": "round", "color": "#ffffff"}]})"));
   // Pixels (100,50)-(200,150): a circle of radius 50 about (150,100).
   EXPECT_GT(litShare(img, 140, 90, 160, 110), 0.99) << "its centre is filled";
   EXPECT_LT(litShare(img, 100, 50, 110, 60), 0.01) << "its corner is empty";
