@@ -30,6 +30,8 @@ class GameApp {
  private:
   int runHeadless();
   int runWindowed();
+  // One windowed frame (events, focus, then runFrame); false once the game should stop.
+  bool windowedFrame();
   int finish(int code);
 
   Options options_;
@@ -38,6 +40,8 @@ class GameApp {
   std::unique_ptr<scene::World> world_;
   std::unique_ptr<GameServices> services_;
   FrameStats frameStats_;
+  struct WindowedLoop;
+  std::unique_ptr<WindowedLoop> loop_;
 };
 
 // Every component type of the platform and the game.

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The game for the browser: the host-built sound generator makes the sounds, the assets, fonts
+# and scripts are laid out as the page's file system, Emscripten compiles and packs the game,
+# and OUT/site gets everything the web server hands out.
+#   game.sh OUT JOBS
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+out=$1
+jobs=${2:-8}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+source "$here/emenv.sh" "$out/deps"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+# The sounds are synthesized on this machine, as in the desktop build.
+soundgen=$out/host/qv_soundgen
+mkdir -p "$out/host"
+if [ ! -x "$soundgen" ] || [ -n "$(find "$root/tools/soundgen" -newer "$soundgen" -name '*.[ch]*' | head -n1)" ]; then
+  echo "web: the sound generator (host)"
+  g++ -std=c++20 -O2 -I"$root/tools" "$root"/tools/soundgen/*.cpp -o "$soundgen"
+fi
+
+# The page's file system: /assets as beside the desktop executable, /fonts, /scripts.
+stage=$out/stage
+rm -rf "$stage/assets/scenes" "$stage/assets/prefabs" "$stage/assets/sprites" "$stage/scripts"
+mkdir -p "$stage/assets" "$stage/fonts" "$stage/scripts"
+for part in scenes prefabs sprites; do cp -r "$root/assets/$part" "$stage/assets/"; done
+if [ ! -f "$stage/assets/sounds/.made" ] || [ "$soundgen" -nt "$stage/assets/sounds/.made" ]; then
+  "$soundgen" --out "$stage/assets/sounds" >/dev/null
+  touch "$stage/assets/sounds/.made"
+fi
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$stage/fonts/"
+cp "$here"/scripts/*.txt "$stage/scripts/"
+
+emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF -DQV_WERROR=ON "${launcher[@]}" \
+  -DQV_WEB_PREFIX="$out/deps/prefix" -DQV_WEB_STAGE="$stage" >"$out/game-configure.log"
+cmake --build "$out/game" -j"$jobs" --target quorvale
+
+# What the server hands out.
+site=$out/site
+mkdir -p "$site/lib"
+cp "$out/game/quorvale.js" "$out/game/quorvale.wasm" "$out/game/quorvale.data" "$site/"
+cp "$here"/site/* "$site/"
+cp "$here"/node_modules/@recast-navigation/wasm/dist/recast-navigation.wasm-compat.js "$site/lib/"
+python3 "$here/make_icons.py" "$site"
+python3 "$here/stamp_cache.py" "$site"
+echo "web: built $site"
