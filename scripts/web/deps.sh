@@ -10,6 +10,9 @@ deps=$(cd "$deps" && pwd)
 prefix=$deps/prefix
 source "$(dirname "$0")/emenv.sh" "$deps"
 
+# QV_WEB_DEPS_ONLY=a,b limits the run to those libraries (to build several at once).
+want() { [ -z "${QV_WEB_DEPS_ONLY:-}" ] || [[ ",$QV_WEB_DEPS_ONLY," == *",$1,"* ]]; }
+
 # fetch PACKAGE DIRGLOB: the unpacked Debian source tree of PACKAGE.
 fetch() {
   local tree
@@ -32,11 +35,11 @@ cmake_lib() {
   cmake --install "$deps/build/$name" >>"$deps/build/$name.log"
 }
 
-if [ ! -f "$prefix/lib/libSDL2.a" ]; then
+if want sdl2 && [ ! -f "$prefix/lib/libSDL2.a" ]; then
   echo "web deps: SDL2"
   cmake_lib sdl2 "$(fetch libsdl2 'libsdl2-2*')" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 fi
-if [ ! -f "$prefix/lib/libSDL2_mixer.a" ]; then
+if want sdl2_mixer && [ ! -f "$prefix/lib/libSDL2_mixer.a" ]; then
   echo "web deps: SDL2_mixer"
   # WAV and Ogg Vorbis (SDL_mixer's own stb_vorbis) only: nothing else is needed.
   cmake_lib sdl2_mixer "$(fetch libsdl2-mixer 'libsdl2-mixer-2*')" -DBUILD_SHARED_LIBS=OFF \
@@ -44,13 +47,13 @@ if [ ! -f "$prefix/lib/libSDL2_mixer.a" ]; then
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_VORBIS=STB \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 fi
-if [ ! -f "$prefix/lib/libBulletDynamics.a" ]; then
+if want bullet && [ ! -f "$prefix/lib/libBulletDynamics.a" ]; then
   echo "web deps: bullet"
   cmake_lib bullet "$(fetch bullet 'bullet-*')" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
     -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF \
     -DBUILD_BULLET3=OFF -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON
 fi
-if [ ! -f "$prefix/lib/libsqlite3.a" ]; then
+if want sqlite3 && [ ! -f "$prefix/lib/libsqlite3.a" ]; then
   echo "web deps: sqlite3"
   tree=$(fetch sqlite3 'sqlite3-*')
   # The amalgamation is made by the source tree's own tcl scripts.

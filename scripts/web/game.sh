@@ -44,7 +44,10 @@ site=$out/site
 mkdir -p "$site/lib"
 cp "$out/game/quorvale.js" "$out/game/quorvale.wasm" "$out/game/quorvale.data" "$site/"
 cp "$here"/site/* "$site/"
-cp "$here"/node_modules/@recast-navigation/wasm/dist/recast-navigation.wasm-compat.js "$site/lib/"
+recast=$here/node_modules/@recast-navigation
+cp "$recast/wasm/dist/recast-navigation.wasm-compat.js" "$site/lib/"
+cp "$recast/core/dist/index.mjs" "$site/lib/recast-core.mjs"
+cp "$recast/generators/dist/index.mjs" "$site/lib/recast-generators.mjs"
 python3 "$here/make_icons.py" "$site"
 python3 "$here/stamp_cache.py" "$site"
 echo "web: built $site"

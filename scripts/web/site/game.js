@@ -183,6 +183,7 @@
     document.body.appendChild(script);
   }
   const nav = document.createElement('script');
+  nav.type = 'module';
   nav.src = 'nav_bridge.js';
   nav.onload = function () {
     window.qvNavReady.then(loadGame, function (e) {
