@@ -13,6 +13,6 @@ function(qv_web_app target)
     -sDISABLE_EXCEPTION_CATCHING=0
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall','UTF8ToString']"
     --preload-file ${QV_WEB_STAGE}@/)
 endfunction()

@@ -22,7 +22,7 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 qv_web_target(nlohmann_json::nlohmann_json)
 qv_web_target(fmt::fmt DEFINES FMT_HEADER_ONLY)
 qv_web_target(glm::glm)
-qv_web_target(PkgConfig::STB)
+qv_web_target(PkgConfig::STB INCLUDES ${web_inc}/stb)
 qv_web_target(SQLite::SQLite3 LIBS ${web_lib}/libsqlite3.a)
 qv_web_target(SDL2::SDL2 LIBS ${web_lib}/libSDL2.a INCLUDES ${web_inc}/SDL2)
 qv_web_target(SDL2_mixer::SDL2_mixer LIBS ${web_lib}/libSDL2_mixer.a SDL2::SDL2)
@@ -37,3 +37,10 @@ add_library(Fontconfig::Fontconfig INTERFACE IMPORTED GLOBAL)
 # The game catches exceptions (bad data gets a clear error), so every object file of ours is
 # compiled with them.
 add_compile_options(-fexceptions)
+# Its clang warns that coroutines through <experimental/coroutine> (see time/coroutine.h) will
+# go in a later version; this one has no other way.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# A sequence awaiting another hands over by a tail call (symmetric transfer), which WebAssembly
+# has as its tail-call feature (Chrome 112, Firefox 121, Safari 18.2 and later).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
