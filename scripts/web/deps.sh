@@ -71,3 +71,12 @@ fi
 # the host's /usr/include reaches the Emscripten compiler.
 mkdir -p "$prefix/include"
 for h in glm nlohmann fmt stb; do ln -sfn "/usr/include/$h" "$prefix/include/$h"; done
+# Debian's libstb ships the single-file libraries compiled; for the web they are compiled here
+# from the same package's headers.
+if want stb && [ ! -f "$prefix/lib/libstb.a" ]; then
+  echo "web deps: stb"
+  mkdir -p "$deps/build/stb"
+  printf '#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb/stb_image_write.h>\n#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb/stb_truetype.h>\n' >"$deps/build/stb/stb.c"
+  emcc -O2 -c "$deps/build/stb/stb.c" -I"$prefix/include" -o "$deps/build/stb/stb.o"
+  emar rcs "$prefix/lib/libstb.a" "$deps/build/stb/stb.o"
+fi
