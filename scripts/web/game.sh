@@ -37,6 +37,8 @@ cp "$here"/scripts/*.txt "$stage/scripts/"
 emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF -DQV_WERROR=ON "${launcher[@]}" \
   -DQV_WEB_PREFIX="$out/deps/prefix" -DQV_WEB_STAGE="$stage" >"$out/game-configure.log"
+# The packed files are not a dependency CMake knows of: link again each time.
+rm -f "$out/game/quorvale.js"
 cmake --build "$out/game" -j"$jobs" --target quorvale
 
 # What the server hands out.

@@ -180,6 +180,10 @@ void GameServices::openWindow(const Options& options, bool wantPictures) {
   config.fullscreen = options.fullscreen;
   config.hidden = options.headless;
   config.vsync = !options.headless;
+#ifdef __EMSCRIPTEN__
+  config.gles = true;       // WebGL 2 is OpenGL ES 3.0
+  config.resizable = true;  // the canvas follows the page's size
+#endif
   std::string error;
   window_ = render::Window::create(config, &error);
   if (!window_) {

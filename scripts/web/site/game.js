@@ -127,7 +127,7 @@
   });
 
   function gameArguments() {
-    const args = ['--gles', '--size', window.innerWidth + 'x' + window.innerHeight, '--data-dir', savesDir];
+    const args = ['--size', window.innerWidth + 'x' + window.innerHeight, '--data-dir', savesDir];
     const script = params.get('script');
     if (script) {
       if (!/^[A-Za-z0-9_-]+$/.test(script)) throw new Error('bad script name "' + script + '"');

@@ -1,6 +1,7 @@
-// Keeps the build for offline play: every file of it is cached at install, and served from the
-// cache first. A new build has a new cache name (stamped by scripts/web/stamp_cache.py), so it
-// replaces the old one when the page is next opened online.
+// Keeps the build for offline play: every file of it is cached at install. Online, files come
+// from the network (the server answers "not modified" for what the browser already has) and
+// refresh the cache; offline, from the cache. A new build has a new cache name (stamped by
+// scripts/web/stamp_cache.py), so it replaces the old one.
 const CACHE = 'quorvale-@STAMP@';
 const FILES = [@FILES@];
 
@@ -19,8 +20,15 @@ self.addEventListener('activate', function (event) {
 self.addEventListener('fetch', function (event) {
   if (event.request.method !== 'GET') return;
   event.respondWith(caches.open(CACHE).then(function (cache) {
-    return cache.match(event.request, { ignoreSearch: true }).then(function (hit) {
-      return hit || fetch(event.request);
+    return fetch(event.request).then(function (response) {
+      if (response.ok && new URL(event.request.url).origin === self.location.origin) {
+        cache.put(event.request, response.clone());
+      }
+      return response;
+    }).catch(function () {
+      return cache.match(event.request, { ignoreSearch: true }).then(function (hit) {
+        return hit || Response.error();
+      });
     });
   }));
 });
