@@ -12,6 +12,7 @@ function(qv_web_app target)
     -sDISABLE_EXCEPTION_CATCHING=0
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
     --js-library ${CMAKE_SOURCE_DIR}/cmake/web/sdl_library_deps.js
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=qv_sdl_library_deps
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','ccall','UTF8ToString']"

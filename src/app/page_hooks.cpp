@@ -82,6 +82,12 @@ EMSCRIPTEN_KEEPALIVE const char* qv_pref(const char* key) {
   return qv::app::answer(value ? value->first : "");
 }
 
+// Stores a whole-number setting as the settings screens do (the tests choose the steering mode).
+EMSCRIPTEN_KEEPALIVE int qv_set_pref_int(const char* key, int value) {
+  if (!view().services) return 0;
+  return view().services->prefs().setInt(key, value) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* qv_scene_name() {
   if (!view().queries) return qv::app::answer({});
   return qv::app::answer(view().queries->sceneName());

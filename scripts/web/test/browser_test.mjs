@@ -123,14 +123,55 @@ await check('the pad\'s gas and steering move the car', async () => {
   figures.padDrive = { before, straight, turned };
 });
 
-await check('after a reload the saves are still there', async () => {
+await check('a scripted play-through parks level 1, and after a reload the reward and level 2 stay', async () => {
+  await page.goto(url + '?script=park_level1&scene=Mission1&level=1', { waitUntil: 'load' });
+  await page.waitForFunction(() => window.qvScriptExit !== undefined, { timeout: 240000, polling: 500 });
+  const code = await page.evaluate(() => window.qvScriptExit);
+  if (code !== 0) {
+    const tail = await page.evaluate(() => window.qvLog.slice(-3).join(' / '));
+    throw new Error(`the script ended with exit code ${code}: ${tail}`);
+  }
   await page.evaluate(() => window.qvSavesIdle());
-  const before = await pref(page, 'MyGold');
-  if (!before) throw new Error('no MyGold stored');
-  await page.reload({ waitUntil: 'load' });
+  await page.goto(url, { waitUntil: 'load' });
   await waitForLog(page, 'scene Main_MenuS loaded', 180);
-  const after = await pref(page, 'MyGold');
-  if (after !== before) throw new Error(`MyGold ${before} before the reload, ${after} after`);
+  const gold = await pref(page, 'MyGold');
+  if (gold !== '190') throw new Error(`MyGold is "${gold}" after the reload, not 190`);
+  await tap(page, '/Canvas/Screens/MainMenu/Play');
+  await tap(page, '/Canvas/Screens/LevelSelection/Missions/Mission1');
+  await rectOf(page, '/Canvas/Screens/LevelSelection/Levels/Level2');
+  const locked = await page.evaluate(() => {
+    const buf = Module._malloc(16);
+    const ok = Module.ccall('qv_node_rect', 'number', ['string', 'number'],
+      ['/Canvas/Screens/LevelSelection/Levels/Level2/Lock', buf]);
+    Module._free(buf);
+    return ok === 1;
+  });
+  if (locked) throw new Error('level 2 is still locked after the reload');
+});
+
+await check('an emulated device tilt steers in tilt mode', async () => {
+  await page.evaluate(() => Module.ccall('qv_set_pref_int', 'number', ['string', 'number'], ['Controls', 1]));
+  await page.evaluate(() => window.qvSavesIdle());
+  await page.goto(url + '?scene=Mission1&level=1', { waitUntil: 'load' });
+  await sceneIs(page, 'Mission1', 180);
+  const gas = await rectOf(page, '/HUD/Pad/Gas', 60);
+  const car = '/Vehicles/Vehicle1';
+  const before = await positionOf(page, car);
+  // Held like a steering wheel turned right: gravity along the screen's x.
+  await page.evaluate(() => {
+    window.qvTiltTimer = setInterval(() => window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
+      accelerationIncludingGravity: { x: -6.0, y: 0, z: -7.8 }, interval: 16 })), 50);
+  });
+  const client = await page.createCDPSession();
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart',
+    touchPoints: [{ x: gas[0] + gas[2] / 2, y: gas[1] + gas[3] / 2, id: 1 }] });
+  await new Promise((r) => setTimeout(r, 3500));
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.evaluate(() => clearInterval(window.qvTiltTimer));
+  const after = await positionOf(page, car);
+  const sideways = Math.abs(after[0] - before[0]);
+  figures.tiltDrive = { before, after };
+  if (sideways < 0.5) throw new Error(`tilting moved the car ${sideways.toFixed(2)} m sideways`);
 });
 
 await check('offline, a reload still starts the game', async () => {
