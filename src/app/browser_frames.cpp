@@ -9,6 +9,8 @@ namespace {
 
 void runOne(void* arg) {
   auto* frame = static_cast<std::function<bool()>*>(arg);
+  // The page counts frames for its frame-rate figure.
+  EM_ASM({ globalThis.qvFrames = (globalThis.qvFrames || 0) + 1; });
   if (!(*frame)()) {
     emscripten_cancel_main_loop();
     EM_ASM({

@@ -12,6 +12,13 @@
   const params = new URLSearchParams(location.search);
   const savesDir = '/saves';
 
+  // The drawing resolution: a phone's full device pixel ratio (3 and more) costs more fill than
+  // its GPU has for a 3D game; the canvas is drawn at most at 1.5 pixels per CSS pixel
+  // (?dpr=N chooses another cap) and the browser scales it up.
+  const realRatio = window.devicePixelRatio || 1;
+  const ratioCap = Number(params.get('dpr')) || 1.5;
+  Object.defineProperty(window, 'devicePixelRatio', { get: function () { return Math.min(realRatio, ratioCap); } });
+
   function showStatus(text, fraction) {
     status.textContent = text;
     if (fraction !== undefined) fill.style.width = Math.round(fraction * 100) + '%';

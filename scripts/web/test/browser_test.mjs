@@ -9,6 +9,8 @@ import os from 'node:os';
 import { launchBrowser, openPhonePage } from './phone.mjs';
 
 const [url, out] = process.argv.slice(2);
+// Drawn at one pixel per CSS pixel: SwiftShader on a shared machine has no fill rate to spare.
+const at = (query) => url + '?dpr=1' + (query ? '&' + query : '');
 fs.mkdirSync(out, { recursive: true });
 const results = [];
 const consoleErrors = [];
@@ -79,7 +81,7 @@ let page = await openPhonePage(browser);
 watch(page);
 
 await check('the splash reaches the main menu', async () => {
-  await page.goto(url, { waitUntil: 'load' });
+  await page.goto(at(), { waitUntil: 'load' });
   await waitForLog(page, 'scene Main_MenuS loaded', 180);
   const t = await page.evaluate(() => ({ firstFrame: window.qvTimes.firstFrame,
     menu: performance.now() }));
@@ -103,15 +105,19 @@ await check('the pad\'s gas and steering move the car', async () => {
   const car = '/Vehicles/Vehicle1';
   const before = await positionOf(page, car);
   if (!before) throw new Error(`no ${car}`);
+  const frames0 = await page.evaluate(() => [window.qvFrames, performance.now()]);
+  await new Promise((r) => setTimeout(r, 5000));
+  const frames1 = await page.evaluate(() => [window.qvFrames, performance.now()]);
+  figures.level1Fps = +((frames1[0] - frames0[0]) / ((frames1[1] - frames0[1]) / 1000)).toFixed(2);
   const gas = await rectOf(page, '/HUD/Pad/Gas');
   const left = await rectOf(page, '/HUD/Pad/Buttons/Left');
   const client = await page.createCDPSession();
   const point = (r, id) => ({ x: r[0] + r[2] / 2, y: r[1] + r[3] / 2, id });
   await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(gas, 1)] });
-  await new Promise((r) => setTimeout(r, 2500));
+  await new Promise((r) => setTimeout(r, 5000));
   const straight = await positionOf(page, car);
   await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(gas, 1), point(left, 2)] });
-  await new Promise((r) => setTimeout(r, 2500));
+  await new Promise((r) => setTimeout(r, 5000));
   await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   const turned = await positionOf(page, car);
   await page.screenshot({ path: path.join(out, 'level1.png') });
@@ -124,7 +130,7 @@ await check('the pad\'s gas and steering move the car', async () => {
 });
 
 await check('a scripted play-through parks level 1, and after a reload the reward and level 2 stay', async () => {
-  await page.goto(url + '?script=park_level1&scene=Mission1&level=1', { waitUntil: 'load' });
+  await page.goto(at('script=park_level1&scene=Mission1&level=1'), { waitUntil: 'load' });
   await page.waitForFunction(() => window.qvScriptExit !== undefined, { timeout: 240000, polling: 500 });
   const code = await page.evaluate(() => window.qvScriptExit);
   if (code !== 0) {
@@ -132,7 +138,7 @@ await check('a scripted play-through parks level 1, and after a reload the rewar
     throw new Error(`the script ended with exit code ${code}: ${tail}`);
   }
   await page.evaluate(() => window.qvSavesIdle());
-  await page.goto(url, { waitUntil: 'load' });
+  await page.goto(at(), { waitUntil: 'load' });
   await waitForLog(page, 'scene Main_MenuS loaded', 180);
   const gold = await pref(page, 'MyGold');
   if (gold !== '190') throw new Error(`MyGold is "${gold}" after the reload, not 190`);
@@ -152,7 +158,7 @@ await check('a scripted play-through parks level 1, and after a reload the rewar
 await check('an emulated device tilt steers in tilt mode', async () => {
   await page.evaluate(() => Module.ccall('qv_set_pref_int', 'number', ['string', 'number'], ['Controls', 1]));
   await page.evaluate(() => window.qvSavesIdle());
-  await page.goto(url + '?scene=Mission1&level=1', { waitUntil: 'load' });
+  await page.goto(at('scene=Mission1&level=1'), { waitUntil: 'load' });
   await sceneIs(page, 'Mission1', 180);
   const gas = await rectOf(page, '/HUD/Pad/Gas', 60);
   const car = '/Vehicles/Vehicle1';
@@ -165,7 +171,7 @@ await check('an emulated device tilt steers in tilt mode', async () => {
   const client = await page.createCDPSession();
   await client.send('Input.dispatchTouchEvent', { type: 'touchStart',
     touchPoints: [{ x: gas[0] + gas[2] / 2, y: gas[1] + gas[3] / 2, id: 1 }] });
-  await new Promise((r) => setTimeout(r, 3500));
+  await new Promise((r) => setTimeout(r, 7000));
   await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await page.evaluate(() => clearInterval(window.qvTiltTimer));
   const after = await positionOf(page, car);

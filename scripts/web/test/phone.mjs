@@ -13,6 +13,7 @@ export async function launchBrowser(userDataDir) {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir,
+    protocolTimeout: 240000,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
            '--autoplay-policy=no-user-gesture-required', '--disable-gpu-sandbox'],
   });
