@@ -14,23 +14,20 @@ source "$here/emenv.sh" "$out/deps"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-# The sounds are synthesized on this machine, as in the desktop build.
-soundgen=$out/host/qv_soundgen
-mkdir -p "$out/host"
-if [ ! -x "$soundgen" ] || [ -n "$(find "$root/tools/soundgen" -newer "$soundgen" -name '*.[ch]*' | head -n1)" ]; then
-  echo "web: the sound generator (host)"
-  g++ -std=c++20 -O2 -I"$root/tools" "$root"/tools/soundgen/*.cpp -o "$soundgen"
-fi
+# The sounds and the mission scenes are generated on this machine, as in the desktop build, by
+# a host build of the generators.
+host=$out/host
+cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF \
+  -DQV_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc "${launcher[@]}" >"$out/host-configure.log"
+cmake --build "$host" -j"$jobs" --target qv_sounds qv_mission_scenes >"$out/host-build.log"
 
 # The page's file system: /assets as beside the desktop executable, /fonts, /scripts.
 stage=$out/stage
-rm -rf "$stage/assets/scenes" "$stage/assets/prefabs" "$stage/assets/sprites" "$stage/scripts"
+rm -rf "$stage/assets" "$stage/scripts"
 mkdir -p "$stage/assets" "$stage/fonts" "$stage/scripts"
 for part in scenes prefabs sprites; do cp -r "$root/assets/$part" "$stage/assets/"; done
-if [ ! -f "$stage/assets/sounds/.made" ] || [ "$soundgen" -nt "$stage/assets/sounds/.made" ]; then
-  "$soundgen" --out "$stage/assets/sounds" >/dev/null
-  touch "$stage/assets/sounds/.made"
-fi
+cp -r "$host/assets/sounds" "$stage/assets/"
+cp "$host"/assets/scenes/*.json "$stage/assets/scenes/"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$stage/fonts/"
 cp "$here"/scripts/*.txt "$stage/scripts/"
 

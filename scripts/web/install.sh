@@ -9,6 +9,8 @@ while read -r pkg; do
   [ -z "$pkg" ] && continue
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done < "$here/packages.txt"
+# The desktop build's packages: the asset generators are built for this machine first.
+bash "$here/../install-deps.sh"
 # Source packages come from a deb-src twin of the binary entries.
 srclist=/etc/apt/sources.list.d/quorvale-src.sources
 updated=0
