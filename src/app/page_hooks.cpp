@@ -35,7 +35,8 @@ void exposeToPage(scene::World& world, GameServices& services) {
   PageView& v = view();
   v.world = &world;
   v.services = &services;
-  v.queries = std::make_unique<GameScriptHost>(world, services, [] {}, 1.0 / 60.0);
+  v.queries = std::make_unique<GameScriptHost>(
+      world, services, [] {}, 1.0 / 60.0);
 }
 
 }  // namespace qv::app

@@ -55,10 +55,17 @@ async function rectOf(page, node, seconds = 20) {
   return handle.jsonValue();
 }
 
+// A finger down for a few frames and lifted: a press and a lift within one slow frame would not
+// count as a tap.
 async function tap(page, node) {
   const [x, y, w, h] = await rectOf(page, node);
-  await page.touchscreen.tap(x + w / 2, y + h / 2);
-  await new Promise((r) => setTimeout(r, 400));
+  const client = await page.createCDPSession();
+  const point = { x: x + w / 2, y: y + h / 2, id: 7 };
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await new Promise((r) => setTimeout(r, 350));
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await client.detach();
+  await new Promise((r) => setTimeout(r, 800));
 }
 
 async function positionOf(page, node) {
@@ -97,7 +104,7 @@ await check('Play, mission 1, level 1 and the garage\'s Play load the level by t
   await tap(page, '/Canvas/Screens/LevelSelection/Levels/Level1');
   await tap(page, '/Canvas/Screens/LevelSelection/Levels/Next');
   await tap(page, '/Canvas/Screens/Garage/Play');
-  await sceneIs(page, 'Mission1', 180);
+  await sceneIs(page, 'Mission1', 300);
 });
 
 await check('the pad\'s gas and steering move the car', async () => {

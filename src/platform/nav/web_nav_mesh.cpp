@@ -47,10 +47,22 @@ bool finite(const glm::vec3& v) {
 }
 
 std::array<float, 16> configOf(const NavBuildSettings& s) {
-  return {s.cellSize,      s.cellHeight,   s.agentRadius,           s.agentHeight,
-          s.agentMaxClimb, s.agentMaxSlopeDegrees, s.minIslandArea, s.mergeRegionArea,
-          s.maxEdgeLength, s.maxEdgeError, s.querySearchExtents.x,  s.querySearchExtents.y,
-          s.querySearchExtents.z, static_cast<float>(s.maxSearchNodes), 0.0f, 0.0f};
+  return {s.cellSize,
+          s.cellHeight,
+          s.agentRadius,
+          s.agentHeight,
+          s.agentMaxClimb,
+          s.agentMaxSlopeDegrees,
+          s.minIslandArea,
+          s.mergeRegionArea,
+          s.maxEdgeLength,
+          s.maxEdgeError,
+          s.querySearchExtents.x,
+          s.querySearchExtents.y,
+          s.querySearchExtents.z,
+          static_cast<float>(s.maxSearchNodes),
+          0.0f,
+          0.0f};
 }
 
 }  // namespace
@@ -86,10 +98,12 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
     const NavTriangles soup = gatherTriangles(input);
     const std::array<float, 16> config = configOf(settings);
     handle = qv_nav_build(&soup.vertices.front().x, static_cast<int>(soup.vertices.size()),
-                          soup.indices.data(), static_cast<int>(soup.indices.size()),
-                          config.data(), figures.data());
-    if (handle == -1) error_ = "the page has not loaded the navigation library";
-    else if (handle <= 0) error_ = "Recast could not build the walkable ground";
+                          soup.indices.data(), static_cast<int>(soup.indices.size()), config.data(),
+                          figures.data());
+    if (handle == -1)
+      error_ = "the page has not loaded the navigation library";
+    else if (handle <= 0)
+      error_ = "Recast could not build the walkable ground";
   }
   if (!error_.empty()) {
     log::errorf("navmesh build failed: {}", error_);

@@ -38,7 +38,8 @@ EM_JS(int, qv_share, (const char* subject, const char* body), {
 
 bool WebPhone::systemOpenUrl(const std::string& url) {
   if (qv_open_tab(url.c_str()) == 0) {
-    log::warningf("phone: the browser did not open \"{}\" (a blocked pop-up?)", printableForLog(url));
+    log::warningf("phone: the browser did not open \"{}\" (a blocked pop-up?)",
+                  printableForLog(url));
     return false;
   }
   log::infof("phone: opened \"{}\" in a new tab", printableForLog(url));

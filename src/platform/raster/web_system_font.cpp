@@ -27,8 +27,8 @@ std::string lowered(std::string_view text) {
 std::string findSystemFont(std::string_view family, bool bold) {
   if (family.empty()) throw RasterError("no font family given");
   if (lowered(family) != lowered(kUiFontFamily)) {
-    throw RasterError(fmt::format("no packed TrueType font of family '{}'{}", family,
-                                  bold ? " (bold)" : ""));
+    throw RasterError(
+        fmt::format("no packed TrueType font of family '{}'{}", family, bold ? " (bold)" : ""));
   }
   return fmt::format("{}/DejaVuSans{}.ttf", kPackedFontDir, bold ? "-Bold" : "");
 }
