@@ -2,8 +2,9 @@
 // The web build's stand-in for libepoxy: WebGL 2 is OpenGL ES 3.0, whose functions Emscripten
 // links directly, so only the extension query needs writing.
 
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+// The extensions header needs the core types first.
+#include <GLES2/gl2ext.h>
 
 #include <cstring>
 
