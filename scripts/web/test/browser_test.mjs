@@ -39,8 +39,13 @@ async function waitForLog(page, text, seconds) {
 }
 
 async function sceneIs(page, name, seconds) {
-  await page.waitForFunction((n) => window.Module && Module.ccall &&
-    Module.ccall('qv_scene_name', 'string', [], []) === n, { timeout: seconds * 1000, polling: 250 }, name);
+  await page.waitForFunction((n) => {
+    try {
+      return Module.ccall('qv_scene_name', 'string', [], []) === n;
+    } catch (e) {
+      return false;  // the game is not running yet
+    }
+  }, { timeout: seconds * 1000, polling: 250 }, name);
 }
 
 // The node's on-screen rectangle in CSS pixels, once it is shown.
@@ -85,6 +90,8 @@ async function pref(page, key) {
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvale-browser-'));
 const browser = await launchBrowser(profile);
 let page = await openPhonePage(browser);
+// A slow software-drawn frame holds the page's main thread: loads take longer than usual.
+page.setDefaultNavigationTimeout(180000);
 watch(page);
 
 await check('the splash reaches the main menu', async () => {
