@@ -26,6 +26,8 @@ qv_web_target(PkgConfig::STB INCLUDES ${web_inc}/stb LIBS ${web_lib}/libstb.a)
 qv_web_target(SQLite::SQLite3 LIBS ${web_lib}/libsqlite3.a)
 qv_web_target(SDL2::SDL2 LIBS ${web_lib}/libSDL2.a INCLUDES ${web_inc}/SDL2)
 qv_web_target(SDL2_mixer::SDL2_mixer LIBS ${web_lib}/libSDL2_mixer.a SDL2::SDL2)
+qv_web_target(PkgConfig::VORBIS LIBS ${web_lib}/libvorbisenc.a ${web_lib}/libvorbisfile.a
+  ${web_lib}/libvorbis.a ${web_lib}/libogg.a)
 qv_web_target(PkgConfig::BULLET INCLUDES ${web_inc}/bullet
   LIBS ${web_lib}/libBulletDynamics.a ${web_lib}/libBulletCollision.a ${web_lib}/libLinearMath.a)
 # WebGL 2 is reached through Emscripten's GLES 3 headers; a small epoxy stand-in keeps the

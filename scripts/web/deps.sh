@@ -80,3 +80,22 @@ if want stb && [ ! -f "$prefix/lib/libstb.a" ]; then
   emcc -O2 -c "$deps/build/stb/stb.c" -I"$prefix/include" -o "$deps/build/stb/stb.o"
   emar rcs "$prefix/lib/libstb.a" "$deps/build/stb/stb.o"
 fi
+# Ogg Vorbis (the music): libogg, then libvorbis against it, with their autotools builds (libogg's
+# CMake size checks fail under Emscripten).
+# autotools_lib NAME TREE ARGS...: configure, build and install one autotools library.
+autotools_lib() {
+  local name=$1 tree=$2
+  shift 2
+  rm -rf "$deps/build/$name" && cp -r "$tree" "$deps/build/$name"
+  (cd "$deps/build/$name" && emconfigure ./configure --prefix="$prefix" --disable-shared \
+     --enable-static "$@" >"$deps/build/$name.log" 2>&1 && emmake make -j"$jobs" >>"$deps/build/$name.log" 2>&1 \
+     && make install >>"$deps/build/$name.log" 2>&1)
+}
+if want ogg && [ ! -f "$prefix/lib/libogg.a" ]; then
+  echo "web deps: libogg"
+  autotools_lib ogg "$(fetch libogg 'libogg-*')"
+fi
+if want vorbis && [ ! -f "$prefix/lib/libvorbis.a" ]; then
+  echo "web deps: libvorbis"
+  autotools_lib vorbis "$(fetch libvorbis 'libvorbis-*')" --with-ogg="$prefix" --disable-oggtest
+fi
