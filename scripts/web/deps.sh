@@ -86,8 +86,8 @@ fi
 autotools_lib() {
   local name=$1 tree=$2
   shift 2
-  rm -rf "$deps/build/$name" && cp -r "$tree" "$deps/build/$name"
-  (cd "$deps/build/$name" && emconfigure ./configure --prefix="$prefix" --disable-shared \
+  rm -rf "$deps/build/$name" && cp -a "$tree" "$deps/build/$name"
+  (cd "$deps/build/$name" && emconfigure ./configure --host=i686-pc-linux-gnu --prefix="$prefix" --disable-shared \
      --enable-static "$@" >"$deps/build/$name.log" 2>&1 && emmake make -j"$jobs" >>"$deps/build/$name.log" 2>&1 \
      && make install >>"$deps/build/$name.log" 2>&1)
 }
