@@ -1,4 +1,8 @@
 # Every dependency is a Debian package (scripts/packages.txt).
+if(EMSCRIPTEN)
+  include(WebDeps)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.11 CONFIG REQUIRED)

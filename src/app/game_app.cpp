@@ -28,6 +28,10 @@
 #include "platform/vehicle/register_vehicle_components.h"
 #include "selection/register_selection.h"
 #include "ui/register_game_ui.h"
+#ifdef __EMSCRIPTEN__
+#include "app/browser_frames.h"
+#include "app/page_hooks.h"
+#endif
 
 namespace qv::app {
 namespace {
@@ -178,6 +182,16 @@ int GameApp::run() {
   return finish(options_.headless ? runHeadless() : runWindowed());
 }
 
+// The state the windowed frames carry from one to the next.
+struct GameApp::WindowedLoop {
+  render::Window* window = nullptr;
+  input::SdlInputBackend* input = nullptr;
+  bool pausedByFocus = false;
+  bool pauseBefore = false;
+  Uint64 last = 0;
+  long frames = 0;
+};
+
 int GameApp::runWindowed() {
   render::Window* window = services_->window();
   input::SdlInputBackend* input = services_->sdlInput();
@@ -185,45 +199,59 @@ int GameApp::runWindowed() {
     std::fprintf(stderr, "quorvale: no window could be opened (try --headless)\n");
     return 2;
   }
-  audio::AudioDevice& audio = services_->audio();
-  bool pausedByFocus = false;
-  bool pauseBefore = false;
-  Uint64 last = SDL_GetPerformanceCounter();
-  long frames = 0;
-  while (!options_.frames || frames < *options_.frames) {
-    window->pollEvents([&](const SDL_Event& e) {
-      input->handleEvent(e);
-      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
-        window->toggleFullscreen();
-      }
-    });
-    if (window->quitRequested() || services_->phone().quitRequested()) break;
-    const bool away = !window->hasFocus() || window->isMinimised();
-    // Sound stops while the player is elsewhere; the game's own pause is put back after.
-    if (away && !pausedByFocus) {
-      pauseBefore = audio.globalPaused();
-      audio.setGlobalPause(true);
-      pausedByFocus = true;
-    } else if (!away && pausedByFocus) {
-      audio.setGlobalPause(pauseBefore);
-      pausedByFocus = false;
-    }
-    if (window->events().resized)
-      input->setWindowSize(window->windowSize().x, window->windowSize().y);
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt =
-        static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-    last = now;
-    input->update(static_cast<float>(dt));
-    runFrame(dt);
-    if (window->isMinimised()) SDL_Delay(16);
-    ++frames;
+  loop_ = std::make_unique<WindowedLoop>();
+  loop_->window = window;
+  loop_->input = input;
+  loop_->last = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+  // The browser calls the frames from its animation callback; this returns to it at once.
+  exposeToPage(*world_, *services_);
+  runBrowserFrames([this] { return windowedFrame(); });
+#else
+  while (windowedFrame()) {
   }
+#endif
   if (!options_.screenshot.empty()) {
     const std::string error = services_->screenshot(options_.screenshot);
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
   }
   return 0;
+}
+
+bool GameApp::windowedFrame() {
+  WindowedLoop& loop = *loop_;
+  render::Window* window = loop.window;
+  input::SdlInputBackend* input = loop.input;
+  audio::AudioDevice& audio = services_->audio();
+  if (options_.frames && loop.frames >= *options_.frames) return false;
+  window->pollEvents([&](const SDL_Event& e) {
+    input->handleEvent(e);
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+      window->toggleFullscreen();
+    }
+  });
+  if (window->quitRequested() || services_->phone().quitRequested()) return false;
+  const bool away = !window->hasFocus() || window->isMinimised();
+  // Sound stops while the player is elsewhere; the game's own pause is put back after.
+  if (away && !loop.pausedByFocus) {
+    loop.pauseBefore = audio.globalPaused();
+    audio.setGlobalPause(true);
+    loop.pausedByFocus = true;
+  } else if (!away && loop.pausedByFocus) {
+    audio.setGlobalPause(loop.pauseBefore);
+    loop.pausedByFocus = false;
+  }
+  if (window->events().resized)
+    input->setWindowSize(window->windowSize().x, window->windowSize().y);
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double dt =
+      static_cast<double>(now - loop.last) / static_cast<double>(SDL_GetPerformanceFrequency());
+  loop.last = now;
+  input->update(static_cast<float>(dt));
+  runFrame(dt);
+  if (window->isMinimised()) SDL_Delay(16);
+  ++loop.frames;
+  return true;
 }
 
 }  // namespace qv::app

@@ -30,6 +30,8 @@ class GameApp {
  private:
   int runHeadless();
   int runWindowed();
+  // One windowed frame (events, focus, then runFrame); false once the game should stop.
+  bool windowedFrame();
   int finish(int code);
   int runReplay();
 
@@ -40,6 +42,8 @@ class GameApp {
   std::unique_ptr<GameServices> services_;
   FrameStats frameStats_;
   std::filesystem::path throwawayData_;  // a replay's data folder, removed at the end
+  struct WindowedLoop;
+  std::unique_ptr<WindowedLoop> loop_;
 };
 
 // A fresh folder under the system's temporary folder; throws when none can be made.

@@ -15,6 +15,10 @@
 #include "platform/audio/mixer_audio_device.h"
 #include "platform/phone/recording_phone.h"
 #include "platform/phone/sdl_phone.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/input/web_motion.h"
+#include "platform/phone/web_phone.h"
+#endif
 #include "platform/input/key.h"
 #include "platform/log/log.h"
 #include "platform/prefs/data_dir.h"
@@ -61,6 +65,9 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
     const glm::ivec2 size = window_ ? window_->windowSize() : headlessSize_;
     auto sdl = std::make_unique<input::SdlInputBackend>(size.x, size.y);
     sdl_ = sdl.get();
+#ifdef __EMSCRIPTEN__
+    sdl->setAccelerationSource(input::browserAcceleration);
+#endif
     input_ = std::move(sdl);
   }
   world_.setService<input::Input>(input_.get());
@@ -108,7 +115,11 @@ void GameServices::openPhoneAndAds(const Options& options) {
   if (options.headless) {
     phone_ = std::make_unique<phone::RecordingPhone>(phoneSettings);
   } else {
+#ifdef __EMSCRIPTEN__
+    phone_ = std::make_unique<phone::WebPhone>(phoneSettings);
+#else
     phone_ = std::make_unique<phone::SdlPhone>(phoneSettings);
+#endif
   }
   world_.setService<phone::Phone>(phone_.get());
   ads::AdSettings adSettings = ads::AdSettings::fromPrefs(prefs_.get());
@@ -169,6 +180,10 @@ void GameServices::openWindow(const Options& options, bool wantPictures) {
   config.fullscreen = options.fullscreen;
   config.hidden = options.headless;
   config.vsync = !options.headless;
+#ifdef __EMSCRIPTEN__
+  config.gles = true;       // WebGL 2 is OpenGL ES 3.0
+  config.resizable = true;  // the canvas follows the page's size
+#endif
   std::string error;
   window_ = render::Window::create(config, &error);
   if (!window_) {

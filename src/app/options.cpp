@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include "platform/compat/from_chars.h"
 
 #include "gameplay/level_table.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  const auto [ptr, ec] = qv::fromChars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && ptr == text.data() + text.size();
 }
 

@@ -7,6 +7,7 @@
 #include "app/game_services.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
+#include "platform/compat/from_chars.h"
 
 namespace qv::app {
 namespace {
@@ -22,13 +23,13 @@ std::optional<scene::Value> argumentFor(scene::ArgKind kind, const std::string& 
       return std::nullopt;
     case scene::ArgKind::integer: {
       std::int32_t v = 0;
-      const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      const auto [p, ec] = qv::fromChars(text.data(), text.data() + text.size(), v);
       if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
       return scene::Value{v};
     }
     case scene::ArgKind::number: {
       float v = 0.0f;
-      const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      const auto [p, ec] = qv::fromChars(text.data(), text.data() + text.size(), v);
       if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
       return scene::Value{v};
     }

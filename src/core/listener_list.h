@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/atomic_shared_ptr.h"
 #include "core/listener.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
@@ -107,7 +108,7 @@ class ListenerList {
     }
   }
 
-  std::atomic<std::shared_ptr<const Snapshot>> listeners_;
+  AtomicSharedPtr<const Snapshot> listeners_;
 };
 
 }  // namespace quorvale

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include "platform/compat/from_chars.h"
 
 namespace qv::automation {
 namespace {
@@ -165,7 +166,7 @@ std::optional<Duration> parseDuration(const std::string& word) {
   double amount = 0.0;
   const char* begin = word.data();
   const char* end = word.data() + word.size() - 1;
-  const auto [ptr, ec] = std::from_chars(begin, end, amount);
+  const auto [ptr, ec] = qv::fromChars(begin, end, amount);
   if (ec != std::errc() || ptr != end || !std::isfinite(amount) || amount < 0.0)
     return std::nullopt;
   if (unit == 'f' && amount != std::floor(amount)) return std::nullopt;

@@ -4,13 +4,14 @@
 
 #include <charconv>
 #include <cmath>
+#include "platform/compat/from_chars.h"
 
 namespace qv::automation {
 namespace {
 
 std::optional<float> parseFloat(const std::string& word) {
   float v = 0.0f;
-  const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  const auto [ptr, ec] = qv::fromChars(word.data(), word.data() + word.size(), v);
   if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(v)) {
     return std::nullopt;
   }

@@ -13,7 +13,8 @@ namespace chr = std::chrono;
 
 constexpr chr::sys_days kFirstDay = chr::year{1} / chr::January / 1;
 constexpr chr::sys_days kLastDay = chr::year{9999} / chr::December / 31;
-constexpr std::int64_t kMaxSeconds = ((kLastDay - kFirstDay).count() + 1) * 86400 - 1;
+constexpr std::int64_t kMaxSeconds =
+    (static_cast<std::int64_t>((kLastDay - kFirstDay).count()) + 1) * 86400 - 1;
 
 std::int64_t daysSinceFirst(int year, int month, int day) {
   const chr::sys_days date = chr::year{year} / chr::month{static_cast<unsigned>(month)} /

@@ -65,6 +65,12 @@ bool SdlInputBackend::handleEvent(const SDL_Event& event) {
 }
 
 void SdlInputBackend::update(float dtSeconds) {
+  if (accelerationSource_) {
+    if (const auto reading = accelerationSource_()) {
+      builder_.setAcceleration(*reading);
+      return;
+    }
+  }
   if (accelerometer_ == nullptr) builder_.setAcceleration(tilt_.step(builder_.state(), dtSeconds));
 }
 

@@ -22,6 +22,7 @@
 #include <SDL_sensor.h>
 #include <SDL_touch.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,11 @@ class SdlInputBackend final : public Input {
   // The constructor already tries; call again when the sensor subsystem starts later.
   bool openAccelerometer();
   [[nodiscard]] bool hasAccelerometer() const { return accelerometer_ != nullptr; }
+  // A motion sensor SDL does not know (the browser's): polled by update(); while it has a
+  // reading, that reading is the tilt.
+  void setAccelerationSource(std::function<std::optional<glm::vec3>()> source) {
+    accelerationSource_ = std::move(source);
+  }
   [[nodiscard]] std::size_t controllerCount() const { return controllers_.size(); }
 
  private:
@@ -85,6 +91,7 @@ class SdlInputBackend final : public Input {
   int windowHeight_;
   std::vector<Controller> controllers_;
   std::vector<Finger> fingers_;
+  std::function<std::optional<glm::vec3>()> accelerationSource_;
   SDL_Sensor* accelerometer_ = nullptr;
   SDL_SensorID accelerometerId_ = -1;
 };

@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/prefs/corrupt_file.h"
 #include "platform/prefs/prefs_database.h"
+#include "platform/prefs/storage_flush.h"
 #include "platform/prefs/wal_owner.h"
 
 namespace qv::prefs {
@@ -264,6 +265,7 @@ bool PrefStore::retryUnsaved() {
     cannotSave(error.what());
     return false;
   }
+  flushStorage();
   if (!problem_.empty()) {
     log::infof("prefs: progress is saved again to {}", path_.string());
     problem_.clear();

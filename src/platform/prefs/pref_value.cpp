@@ -1,4 +1,5 @@
 #include "platform/prefs/pref_value.h"
+#include "platform/compat/bit_cast.h"
 
 #include <fmt/format.h>
 
@@ -48,7 +49,7 @@ std::string valueText(const PrefValue& value) {
 bool sameValue(const PrefValue& a, const PrefValue& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a)) {
-    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return qv::bitCast<std::uint32_t>(*fa) == qv::bitCast<std::uint32_t>(std::get<float>(b));
   }
   return a == b;
 }

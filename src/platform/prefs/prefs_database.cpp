@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/log/log.h"
+#include "platform/compat/bit_cast.h"
 
 namespace qv::prefs::detail {
 
@@ -76,7 +77,7 @@ std::optional<PrefValue> readValue(const Statement& row) {
           number > std::numeric_limits<std::uint32_t>::max()) {
         return std::nullopt;
       }
-      return PrefValue{std::bit_cast<float>(static_cast<std::uint32_t>(number))};
+      return PrefValue{qv::bitCast<float>(static_cast<std::uint32_t>(number))};
     case PrefType::string:
       if (storage != SQLITE_TEXT) return std::nullopt;
       return PrefValue{row.columnText(2)};
@@ -234,7 +235,7 @@ void PrefsDatabase::putUnstamped(std::string_view key, const PrefValue& value) {
       upsert_.bindInt64(3, std::get<std::int32_t>(value));
       break;
     case PrefType::float32:
-      upsert_.bindInt64(3, std::bit_cast<std::uint32_t>(std::get<float>(value)));
+      upsert_.bindInt64(3, qv::bitCast<std::uint32_t>(std::get<float>(value)));
       break;
     case PrefType::string:
       upsert_.bindText(3, std::get<std::string>(value));

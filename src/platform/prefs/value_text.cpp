@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include "platform/compat/from_chars.h"
 
 namespace qv::prefs {
 
@@ -23,7 +24,7 @@ std::string_view withoutPlus(std::string_view text) {
 Parsed<std::int32_t> parseInt32(std::string_view text) {
   const std::string_view digits = withoutPlus(text);
   std::int32_t value = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  const auto [end, ec] = qv::fromChars(digits.data(), digits.data() + digits.size(), value);
   if (ec == std::errc::result_out_of_range) {
     return fmt::format("'{}' is outside the 32-bit int range [-2147483648, 2147483647]", text);
   }
@@ -36,7 +37,7 @@ Parsed<std::int32_t> parseInt32(std::string_view text) {
 Parsed<float> parseFloat32(std::string_view text) {
   const std::string_view number = withoutPlus(text);
   float value = 0.f;
-  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
+  const auto [end, ec] = qv::fromChars(number.data(), number.data() + number.size(), value,
                                          std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
     return fmt::format("'{}' is outside the float range", text);

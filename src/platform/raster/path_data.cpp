@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/raster/raster_error.h"
+#include "platform/compat/from_chars.h"
 
 namespace qv::raster {
 namespace {
@@ -60,7 +61,7 @@ class PathReader {
     if (pos_ < text_.size() && text_[pos_] == '+') ++pos_;  // from_chars rejects a plus sign
     float value = 0;
     const char* begin = text_.data() + pos_;
-    const auto [end, error] = std::from_chars(begin, text_.data() + text_.size(), value);
+    const auto [end, error] = qv::fromChars(begin, text_.data() + text_.size(), value);
     if (error != std::errc() || end == begin) fail("expected a number");
     if (!std::isfinite(value)) fail("number out of range");
     pos_ += static_cast<std::size_t>(end - begin);

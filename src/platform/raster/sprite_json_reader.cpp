@@ -12,6 +12,7 @@
 #include "platform/raster/icons.h"
 #include "platform/raster/path_data.h"
 #include "platform/raster/utf8.h"
+#include "platform/compat/from_chars.h"
 
 namespace qv::raster {
 namespace {
@@ -138,7 +139,7 @@ class SpriteReader {
     // from_chars, unlike stof, ignores the C locale's decimal separator.
     float v = 0;
     const char* end = s.data() + s.size() - 2;
-    const auto [stop, error] = std::from_chars(s.data(), end, v);
+    const auto [stop, error] = qv::fromChars(s.data(), end, v);
     if (error != std::errc() || stop != end || !std::isfinite(v) || v < 0 || v > 1e6) {
       fail(p, hint);
     }

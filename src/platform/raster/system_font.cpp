@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <mutex>
-#include <utility>
 
 #include <fmt/format.h>
 
@@ -81,17 +79,6 @@ std::string findSystemFont(std::string_view family, bool bold) {
     throw RasterError(fmt::format("fontconfig gave no file for font {}", what));
   }
   return reinterpret_cast<const char*>(file);
-}
-
-std::shared_ptr<const Font> systemFont(std::string_view family, bool bold) {
-  static std::mutex mutex;
-  static std::map<std::pair<std::string, bool>, std::shared_ptr<const Font>> loaded;
-  std::lock_guard lock(mutex);
-  auto key = std::make_pair(std::string(family), bold);
-  if (auto it = loaded.find(key); it != loaded.end()) return it->second;
-  auto font = Font::load(findSystemFont(family, bold));
-  loaded.emplace(std::move(key), font);
-  return font;
 }
 
 }  // namespace qv::raster

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #if defined(__GLIBC__)  // defined by the standard headers above
 #include <malloc.h>
@@ -94,9 +95,15 @@ void SceneManager::load(int buildIndex) {
 std::shared_ptr<const BackgroundLoad> SceneManager::loadInBackground(const std::string& name) {
   auto job = std::make_shared<BackgroundLoad>();
   job->sceneName_ = name;
-  job->future_ = std::async(std::launch::async, [root = assetRoot_, file = fileOf(name), name] {
+  auto read = [root = assetRoot_, file = fileOf(name), name] {
     return readSceneBlueprint(root, file, name);
-  });
+  };
+  try {
+    job->future_ = std::async(std::launch::async, read);  // a copy: the fallback still needs it
+  } catch (const std::system_error&) {
+    // No threads (the web build): the read runs in the frame that looks for it.
+    job->future_ = std::async(std::launch::deferred, std::move(read));
+  }
   if (background_ && background_->future_.valid()) background_->future_.wait();
   background_ = job;
   return job;
@@ -111,8 +118,9 @@ void SceneManager::finishPendingLoad() {
   }
   if (!background_) return;
   if (!background_->read_) {
-    if (waitForReads_) background_->future_.wait();
-    if (background_->future_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    const auto status = background_->future_.wait_for(std::chrono::seconds(0));
+    if (waitForReads_ || status == std::future_status::deferred) background_->future_.wait();
+    else if (status != std::future_status::ready) return;
     background_->read_ = true;
     return;  // the swap happens in the next frame, so the progress bar can show 0.9 once
   }

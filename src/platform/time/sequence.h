@@ -10,7 +10,7 @@
 // A sequence runs synchronously up to its first wait when started; it may await another
 // Sequence, which then runs as its child. The SequenceRunner owns running sequences.
 
-#include <coroutine>
+#include "platform/time/coroutine.h"
 #include <exception>
 #include <utility>
 
