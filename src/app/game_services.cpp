@@ -89,8 +89,8 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
     const glm::mat4 placed = node.worldMatrix();
     const glm::vec3 scale(glm::length(glm::vec3(placed[0])), glm::length(glm::vec3(placed[1])),
                           glm::length(glm::vec3(placed[2])));
-    return glm::scale(glm::translate(glm::mat4(1.0f), pose->position) * glm::mat4_cast(pose->rotation),
-                      scale);
+    return glm::scale(
+        glm::translate(glm::mat4(1.0f), pose->position) * glm::mat4_cast(pose->rotation), scale);
   });
   openUi(paths);
   attachSaveNotice(world_, *prefs_);
@@ -166,7 +166,8 @@ void GameServices::openAudio(const Options& options, const AssetPaths& paths) {
     audio_ = std::move(recording);
   }
   const std::size_t loaded = audio_->loadClipsFromDir(paths.generated / "sounds");
-  if (loaded == 0) log::warningf("no sound clips found in {}", (paths.generated / "sounds").string());
+  if (loaded == 0)
+    log::warningf("no sound clips found in {}", (paths.generated / "sounds").string());
   world_.setService<audio::AudioDevice>(audio_.get());
 }
 

@@ -83,10 +83,10 @@ std::string applyValue(Options& o, const std::string& flag, const std::string& v
 }
 
 bool takesValue(const std::string& flag) {
-  static const char* const flags[] = {
-      "--data-dir", "--scene", "--script", "--screenshot", "--assets",  "--log-file",   "--frames",
-      "--dt",       "--size",  "--ads",    "--level",      "--vehicle", "--frame-stats",
-      "--replay"};
+  static const char* const flags[] = {"--data-dir",    "--scene",    "--script", "--screenshot",
+                                      "--assets",      "--log-file", "--frames", "--dt",
+                                      "--size",        "--ads",      "--level",  "--vehicle",
+                                      "--frame-stats", "--replay"};
   for (const char* f : flags) {
     if (flag == f) return true;
   }

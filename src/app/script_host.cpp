@@ -5,9 +5,9 @@
 #include <charconv>
 
 #include "app/game_services.h"
+#include "platform/compat/from_chars.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
-#include "platform/compat/from_chars.h"
 
 namespace qv::app {
 namespace {
@@ -15,8 +15,10 @@ namespace {
 // Turns a script argument into the value the operation takes.
 std::optional<scene::Value> argumentFor(scene::ArgKind kind, const std::string& text) {
   switch (kind) {
-    case scene::ArgKind::none: return scene::Value{};
-    case scene::ArgKind::text: return scene::Value{text};
+    case scene::ArgKind::none:
+      return scene::Value{};
+    case scene::ArgKind::text:
+      return scene::Value{text};
     case scene::ArgKind::boolean:
       if (text == "true" || text == "1") return scene::Value{true};
       if (text == "false" || text == "0") return scene::Value{false};
@@ -71,7 +73,9 @@ std::string GameScriptHost::key(const std::string& name, bool down) {
   return services_.scriptKey(name, down);
 }
 
-std::string GameScriptHost::tilt(float x) { return services_.scriptTilt(x); }
+std::string GameScriptHost::tilt(float x) {
+  return services_.scriptTilt(x);
+}
 
 std::string GameScriptHost::call(const std::string& path, const std::string& operation,
                                  const std::optional<std::string>& arg) {
@@ -105,7 +109,9 @@ std::string GameScriptHost::load(const std::string& sceneName) {
   return {};
 }
 
-std::string GameScriptHost::screenshot(const std::string& file) { return services_.screenshot(file); }
+std::string GameScriptHost::screenshot(const std::string& file) {
+  return services_.screenshot(file);
+}
 
 std::optional<bool> GameScriptHost::shown(const std::string& path) const {
   scene::Node* node = world_.find(path);
@@ -125,12 +131,17 @@ std::optional<glm::vec3> GameScriptHost::position(const std::string& path) const
   return node->position();
 }
 
-std::optional<std::pair<std::string, std::string>> GameScriptHost::pref(const std::string& k) const {
+std::optional<std::pair<std::string, std::string>> GameScriptHost::pref(
+    const std::string& k) const {
   return services_.prefText(k);
 }
 
-bool GameScriptHost::logged(const std::string& text) const { return log_.contains(text); }
+bool GameScriptHost::logged(const std::string& text) const {
+  return log_.contains(text);
+}
 
-std::string GameScriptHost::sceneName() const { return world_.scenes().activeSceneName(); }
+std::string GameScriptHost::sceneName() const {
+  return world_.scenes().activeSceneName();
+}
 
 }  // namespace qv::app

@@ -8,8 +8,8 @@
 #include <optional>
 #include <set>
 
-#include "platform/log/log.h"
 #include "platform/compat/bit_cast.h"
+#include "platform/log/log.h"
 
 namespace qv::prefs::detail {
 

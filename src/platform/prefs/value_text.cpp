@@ -38,7 +38,7 @@ Parsed<float> parseFloat32(std::string_view text) {
   const std::string_view number = withoutPlus(text);
   float value = 0.f;
   const auto [end, ec] = qv::fromChars(number.data(), number.data() + number.size(), value,
-                                         std::chars_format::general);
+                                       std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
     return fmt::format("'{}' is outside the float range", text);
   }

@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/raster/raster_error.h"
 #include "platform/compat/from_chars.h"
+#include "platform/raster/raster_error.h"
 
 namespace qv::raster {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/compat/from_chars.h"
 #include "platform/raster/icons.h"
 #include "platform/raster/path_data.h"
 #include "platform/raster/utf8.h"
-#include "platform/compat/from_chars.h"
 
 namespace qv::raster {
 namespace {

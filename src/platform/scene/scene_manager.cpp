@@ -119,8 +119,10 @@ void SceneManager::finishPendingLoad() {
   if (!background_) return;
   if (!background_->read_) {
     const auto status = background_->future_.wait_for(std::chrono::seconds(0));
-    if (waitForReads_ || status == std::future_status::deferred) background_->future_.wait();
-    else if (status != std::future_status::ready) return;
+    if (waitForReads_ || status == std::future_status::deferred)
+      background_->future_.wait();
+    else if (status != std::future_status::ready)
+      return;
     background_->read_ = true;
     return;  // the swap happens in the next frame, so the progress bar can show 0.9 once
   }

@@ -10,9 +10,9 @@
 // A sequence runs synchronously up to its first wait when started; it may await another
 // Sequence, which then runs as its child. The SequenceRunner owns running sequences.
 
-#include "platform/time/coroutine.h"
 #include <exception>
 #include <utility>
+#include "platform/time/coroutine.h"
 
 namespace qv::time {
 
@@ -31,7 +31,7 @@ struct SequenceRoot {
 };
 
 class [[nodiscard]] Sequence {
-public:
+ public:
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -69,7 +69,7 @@ public:
   std::coroutine_handle<> await_suspend(Handle parent) noexcept;
   void await_resume() const;
 
-private:
+ private:
   Handle handle_;
 };
 
@@ -93,10 +93,16 @@ struct WaitNextFrame {
 };
 
 // Waits `seconds` of game time; even 0 waits until the next frame's check.
-inline WaitSeconds wait(float seconds) { return WaitSeconds{seconds}; }
+inline WaitSeconds wait(float seconds) {
+  return WaitSeconds{seconds};
+}
 // Resumes after the frame has been drawn.
-inline WaitEndOfFrame endOfFrame() { return {}; }
+inline WaitEndOfFrame endOfFrame() {
+  return {};
+}
 // Resumes in the next frame's sequence step.
-inline WaitNextFrame nextFrame() { return {}; }
+inline WaitNextFrame nextFrame() {
+  return {};
+}
 
 }  // namespace qv::time
