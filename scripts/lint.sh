@@ -20,6 +20,10 @@ if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
 fi
 mapfile -t changed < <(git diff --name-only --diff-filter=AM "$base" HEAD -- \
   'src/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'fuzz/*.cpp')
+# Only sources the clang build compiles (the web backends are not part of it).
+mapfile -t changed < <(for f in "${changed[@]}"; do
+  grep -qF "\"file\": \"$root/$f\"" "$build/compile_commands.json" && echo "$f"
+done)
 if [ ${#changed[@]} -eq 0 ]; then
   echo "clang-tidy: no C++ source changed since $base"
   exit 0

@@ -58,7 +58,7 @@ BareResult runBare(const levelgen::MissionPlan& mission, const levelgen::LevelPl
   float fill = 1.0f;
   bool inBay = false;
   const float dt = physics::World::kTickSeconds;
-  for (int tick = 0; tick * dt < seconds && result.parkedAt < 0.0f; ++tick) {
+  for (int tick = 0; static_cast<float>(tick) * dt < seconds && result.parkedAt < 0.0f; ++tick) {
     const physics::Pose pose = car.pose();
     const glm::vec3 f = pose.transformVector({0, 0, 1});
     CarState state{

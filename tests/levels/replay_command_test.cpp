@@ -63,7 +63,7 @@ class ReplayCommand : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
   fs::path write(const replay::Recording& r) {
-    const fs::path file = dir_ / "m1_l2.qvr";
+    fs::path file = dir_ / "m1_l2.qvr";
     EXPECT_EQ(replay::writeRecording(file, r), "");
     return file;
   }

@@ -41,19 +41,21 @@ TEST_P(CountdownTextTest, ShowsHoursWithinTheDayMinutesAndSecondsWithoutLeadingZ
 
 INSTANTIATE_TEST_SUITE_P(
     Spans, CountdownTextTest,
-    ::testing::Values(CountdownCase{25 * 3600, "1:0:0"},
+    ::testing::Values(CountdownCase{25 * 3600L, "1:0:0"},
                       CountdownCase{5 * 3600 + 7 * 60 + 9, "5:7:9"},
-                      CountdownCase{24 * 3600 - 1, "23:59:59"}, CountdownCase{24 * 3600, "0:0:0"},
+                      CountdownCase{24 * 3600L - 1, "23:59:59"}, CountdownCase{24 * 3600L, "0:0:0"},
                       CountdownCase{48 * 3600 + 61, "0:1:1"}, CountdownCase{0, "0:0:0"},
                       // part of the second gone: the time left rounds down
-                      CountdownCase{24 * 3600, "23:59:59", 1},
-                      CountdownCase{25 * 3600, "0:59:59", 999}, CountdownCase{1, "0:0:0", 500},
+                      CountdownCase{24 * 3600L, "23:59:59", 1},
+                      CountdownCase{25 * 3600L, "0:59:59", 999}, CountdownCase{1, "0:0:0", 500},
                       CountdownCase{0, "0:0:0", 500}));
 
 // Seven days: coins on every day but day 3, which gives two health kits.
 std::string dailyScene() {
   std::string days;
   std::string dayNodes;
+  // The scene text is built once per test; its temporaries do not matter.
+  // NOLINTBEGIN(performance-inefficient-string-concatenation)
   for (int i = 0; i < 7; ++i) {
     const std::string n = std::to_string(i);
     days += (i ? ", " : "") + std::string(R"({"selected_Item": ")") +
@@ -69,6 +71,7 @@ std::string dailyScene() {
                    {"type": "Button"}], "children": [{"name": "Caption",
                    "components": [{"type": "Label"}]}]})";
   }
+  // NOLINTEND(performance-inefficient-string-concatenation)
   auto label = [](const char* name) {
     return std::string(R"({"name": ")") + name +
            R"(", "components": [{"type": "Label", "text": "-"}]})";
@@ -183,7 +186,7 @@ TEST_F(DailyRewardTest, TheCountdownWaitsForOkAfterASuccessfulClaim) {
   EXPECT_TRUE(shown("Remaining"));
   EXPECT_FALSE(shown("Claim"));
   EXPECT_EQ(text("Timer"), "23:59:59");
-  clock.advance(24 * 3600);
+  clock.advance(24 * 3600L);
   w.frame();
   EXPECT_TRUE(daily().bonusReady());
   EXPECT_TRUE(shown("Button"));

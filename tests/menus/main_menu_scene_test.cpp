@@ -126,6 +126,7 @@ TEST_F(MenuScene, ButtonsAreLargeReachableAndApartAndTextIsReadableOnEveryWindow
   const glm::vec2 windows[] = {{1920, 1080}, {1280, 720}, {2400, 1080},
                                {2778, 1284}, {1024, 768}, {1920, 1200}};
   std::vector<View> views;
+  views.reserve(9);
   for (std::int32_t s = 0; s < 6; ++s) views.push_back({"screen " + std::to_string(s), s, nullptr});
   for (const char* d : {"Settings", "FreeCoins", "Exit"}) views.push_back({d, 0, d});
 

@@ -135,7 +135,7 @@ class BlockBuilder {
 };
 
 float heightFor(int seed, float low, float high) {
-  const int r = ((seed * 2654435761u) >> 8) % 1000;
+  const int r = static_cast<int>(((static_cast<unsigned>(seed) * 2654435761U) >> 8) % 1000U);
   return low + (high - low) * static_cast<float>(r) / 999.0f;
 }
 

@@ -55,7 +55,7 @@ std::optional<DateTime> DateTime::make(int year, int month, int day, int hour, i
 
 std::optional<DateTime> DateTime::make(const Fields& f) noexcept {
   if (!isValid(f)) return std::nullopt;
-  return DateTime{daysSinceFirst(f.year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 +
+  return DateTime{daysSinceFirst(f.year, f.month, f.day) * 86400 + f.hour * 3600L + f.minute * 60L +
                   f.second};
 }
 

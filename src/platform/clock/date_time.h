@@ -54,7 +54,8 @@ class DateTime {
   // "yyyy-MM-ddTHH:mm:ss", the same in every culture; for logs and test messages.
   [[nodiscard]] std::string toIsoString() const;
 
-  friend constexpr auto operator<=>(DateTime, DateTime) = default;
+  // clang-tidy 14 reads the defaulted comparison's 0 as a null pointer.
+  friend constexpr auto operator<=>(DateTime, DateTime) = default;  // NOLINT(modernize-use-nullptr)
   friend TimeSpan operator-(DateTime later, DateTime earlier) {
     return TimeSpan::fromSeconds(later.seconds_ - earlier.seconds_);
   }

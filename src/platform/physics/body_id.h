@@ -14,7 +14,8 @@ struct BodyId {
   std::uint32_t value = 0;       // 0: no body
 
   [[nodiscard]] constexpr bool valid() const { return value != 0; }
-  constexpr auto operator<=>(const BodyId&) const = default;
+  // clang-tidy 14 reads the defaulted comparison's 0 as a null pointer.
+  constexpr auto operator<=>(const BodyId&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 }  // namespace qv::physics

@@ -52,8 +52,9 @@ float largestScale(const glm::mat4& m) {
 }
 
 void* indexOffset(std::uint32_t index) {
-  return reinterpret_cast<void*>(static_cast<std::size_t>(index) *
-                                 sizeof(std::uint32_t));  // NOLINT
+  // GL takes an offset into the bound index buffer as a pointer.
+  return reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr)
+      static_cast<std::size_t>(index) * sizeof(std::uint32_t));
 }
 
 // Casters well above the focus (towers beside a car park) still throw their shadow into it;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kMagic = "QVRP";
 constexpr int kChannels = 5;
-constexpr std::uint64_t kMaxTicks = 2 * 3600 * 50;
+constexpr std::uint64_t kMaxTicks = 2ULL * 3600 * 50;
 constexpr std::size_t kMaxSceneName = 64;
 
 // One input channel: how a value in its range becomes a byte and back.

@@ -127,8 +127,9 @@ void invokeCall(const Call& call, const TypeRegistry& registry, const Value& dyn
 
 void invokeCalls(const std::vector<Call>& calls, const TypeRegistry& registry,
                  const Value& dynamicArg) {
-  // A call may reload the scene or hide the control; work on a copy of the list.
-  const std::vector<Call> copy = calls;
+  // A call may reload the scene or hide the control, changing `calls` under the loop: work on
+  // a copy of the list (clang-tidy cannot see the calls reach it).
+  const std::vector<Call> copy = calls;  // NOLINT(performance-unnecessary-copy-initialization)
   for (const Call& call : copy) invokeCall(call, registry, dynamicArg);
 }
 

@@ -45,8 +45,10 @@ std::vector<std::string> SpriteLibrary::loadText(const std::string& fileName,
   for (const auto& [name, desc] : doc["sprites"].items()) {
     try {
       // The reader's messages read "<source>: <pointer in the sprite>: what".
-      sprites_.insert_or_assign(name,
-                                raster::spriteFromJson(desc, fileName + ": /sprites/" + name));
+      std::string source = fileName;
+      source += ": /sprites/";
+      source += name;
+      sprites_.insert_or_assign(name, raster::spriteFromJson(desc, source));
     } catch (const raster::RasterError& e) {
       errors.emplace_back(e.what());
     }

@@ -343,7 +343,7 @@ TEST(PrefStoreWrites, FullDiskMakesTheSetterFailAndTheFileKeepsTheOldValue) {
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
     PrefStore store = PrefStore::open(dir.path());
-    const rlimit limit{64 * 1024, 64 * 1024};
+    const rlimit limit{64UL * 1024, 64UL * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
     log::CaptureSink sink;
     const std::string big(1 << 20, 'x');

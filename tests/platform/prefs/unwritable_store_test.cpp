@@ -111,7 +111,7 @@ TEST_F(SmallDisk, AFullDiskInTheMiddleOfARunKeepsTheWriteForTheNextOne) {
   PrefStore store = PrefStore::open(dataDir());
   ASSERT_TRUE(store.setInt("MyGold", 1));
   fillToTheLastByte();
-  const std::string big(64 * 1024, 'x');  // needs pages the disk no longer has
+  const std::string big(64UL * 1024, 'x');  // needs pages the disk no longer has
   EXPECT_FALSE(store.setString("Big", big));
   EXPECT_FALSE(store.saving());
   makeRoom();

@@ -116,7 +116,7 @@ TEST_F(GlWorld, SeeThroughSurfacesBlendOverWhatIsBehind) {
   EXPECT_NEAR(overlap[0], 128, 3) << show(overlap);
   EXPECT_NEAR(overlap[2], 128, 3) << show(overlap);
   const Rgba8 overClear = image.at(105, 60);  // red at half over the clear colour
-  EXPECT_NEAR(overClear[0], (255 + 26) / 2, 3) << show(overClear);
+  EXPECT_NEAR(overClear[0], (255 + 26) / 2.0, 3) << show(overClear);
 }
 
 class GlLighting : public testing::GlFixture {
@@ -243,7 +243,7 @@ TEST_F(GlLighting, AStaticBatchDrawsThreeHundredBoxesInAFewCallsAndLooksTheSame)
   std::vector<StaticBatchItem> items;
   for (int i = 0; i < 300; ++i) {
     const float x = float(i % 20) * 1.4F - 14.0F;
-    const float z = float(i / 20) * 1.4F - 12.0F;
+    const float z = float(i / 20) * 1.4F - 12.0F;  // NOLINT(bugprone-integer-division): rows
     const glm::mat4 at = glm::translate(glm::mat4(1), {x, 0.4F + 0.1F * float(i % 3), z}) *
                          glm::scale(glm::mat4(1), glm::vec3(0.8F + 0.1F * float(i % 4)));
     const glm::vec4 tint(0.6F + 0.4F * float(i % 2), 0.8F, 0.6F + 0.1F * float(i % 5), 1);
