@@ -215,16 +215,24 @@ void GameServices::endFrame(double seconds) {
   if (recording_) recording_->advanceTime(seconds);
 }
 
-std::string GameServices::tapNode(scene::Node& node, const std::function<void()>& frame) {
-  if (!scripted_) return "taps come from the mouse in a windowed run";
+std::string GameServices::touchableRect(const scene::Node& node, bool needsInteractable,
+                                        ui::Rect& rect) const {
   if (!node.shownInHierarchy()) return node.path() + " is hidden";
-  const auto rect = ui_->screenRect(node);
-  if (!rect) return node.path() + " is not on a canvas";
-  if (!ui::buttonInteractable(node) && node.getComponent<ui::Button>()) {
+  const auto found = ui_->screenRect(node);
+  if (!found) return node.path() + " is not on a canvas";
+  if (needsInteractable && !ui::buttonInteractable(node) && node.getComponent<ui::Button>()) {
     return node.path() + " is not interactable";
   }
   if (!ui_->reachable(node)) return node.path() + " is covered by something else";
-  const glm::vec2 centre(rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f);
+  rect = *found;
+  return {};
+}
+
+std::string GameServices::tapNode(scene::Node& node, const std::function<void()>& frame) {
+  if (!scripted_) return "taps come from the mouse in a windowed run";
+  ui::Rect rect;
+  if (std::string error = touchableRect(node, true, rect); !error.empty()) return error;
+  const glm::vec2 centre(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
   scripted_->pointerDown(input::kMousePointer, centre);
   frame();
   scripted_->pointerUp(input::kMousePointer);
@@ -243,28 +251,24 @@ std::string GameServices::pressNode(scene::Node& node, bool down) {
     return {};
   }
   if (pressed_.count(path)) return path + " is already pressed";
-  if (!node.shownInHierarchy()) return path + " is hidden";
-  const auto rect = ui_->screenRect(node);
-  if (!rect) return path + " is not on a canvas";
-  if (!ui_->reachable(node)) return path + " is covered by something else";
+  ui::Rect rect;
+  if (std::string error = touchableRect(node, false, rect); !error.empty()) return error;
   // A new finger for every press (never reused, so a release and a press in one frame stay two
   // touches), and several controls can be held at once like on a phone.
   const input::PointerId finger = nextFinger_++;
   pressed_[path] = finger;
-  scripted_->pointerDown(finger, {rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f});
+  scripted_->pointerDown(finger, {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
   return {};
 }
 
 std::string GameServices::dragNode(scene::Node& node, glm::vec2 canvasDelta, double seconds,
                                    double frameSeconds, const std::function<void()>& frame) {
   if (!scripted_) return "drags come from the mouse in a windowed run";
-  if (!node.shownInHierarchy()) return node.path() + " is hidden";
-  const auto rect = ui_->screenRect(node);
+  ui::Rect rect;
+  if (std::string error = touchableRect(node, false, rect); !error.empty()) return error;
   const auto canvas = ui_->canvasRect(node);
-  if (!rect || !canvas) return node.path() + " is not on a canvas";
-  if (!ui_->reachable(node)) return node.path() + " is covered by something else";
-  const float pixelsPerUnit = canvas->width > 0.0f ? rect->width / canvas->width : 1.0f;
-  const glm::vec2 start(rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f);
+  const float pixelsPerUnit = canvas && canvas->width > 0.0f ? rect.width / canvas->width : 1.0f;
+  const glm::vec2 start(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
   const glm::vec2 delta = canvasDelta * pixelsPerUnit;
   const int steps = std::max(1, static_cast<int>(std::ceil(seconds / frameSeconds - 1e-9)));
   const input::PointerId finger = nextFinger_++;

@@ -98,6 +98,9 @@ class GameServices {
   void openPhoneAndAds(const Options& options);
   void openUi(const AssetPaths& paths);
   [[nodiscard]] glm::vec2 windowPixels() const;
+  // Where a scripted finger may touch `node` (its rect in window pixels), or why it cannot:
+  // hidden, off every canvas, a button not interactable (when asked), covered by another node.
+  std::string touchableRect(const scene::Node& node, bool needsInteractable, ui::Rect& rect) const;
 
   scene::World& world_;
   std::unique_ptr<prefs::PrefStore> prefs_;

@@ -18,6 +18,14 @@ std::optional<float> parseFloat(const std::string& word) {
   return v;
 }
 
+// A count of things: a whole number from 0.
+std::optional<int> parseCount(const std::string& word) {
+  int n = 0;
+  const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
+  if (ec != std::errc() || ptr != word.data() + word.size() || n < 0) return std::nullopt;
+  return n;
+}
+
 class Runner {
  public:
   Runner(const Script& script, ScriptHost& host) : script_(script), host_(host) {}
@@ -174,11 +182,9 @@ class Runner {
   }
 
   bool expectSoundCount(const std::string& clip, const std::string& count) {
-    int n = 0;
-    const auto [ptr, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
-    if (ec != std::errc() || ptr != count.data() + count.size() || n < 0) {
-      return fail(2, "expected a whole number of starts");
-    }
+    const auto parsed = parseCount(count);
+    if (!parsed) return fail(2, "expected a whole number of starts");
+    const int n = *parsed;
     const auto s = host_.sound(clip);
     const std::string want = fmt::format("{} started {} times", clip, n);
     if (!s) return expected(want, "no such clip");
@@ -241,11 +247,9 @@ class Runner {
   }
 
   bool expectCount(const std::string& type, const std::string& count) {
-    int n = 0;
-    const auto [ptr, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
-    if (ec != std::errc() || ptr != count.data() + count.size() || n < 0) {
-      return fail(2, "expected a whole number of components");
-    }
+    const auto parsed = parseCount(count);
+    if (!parsed) return fail(2, "expected a whole number of components");
+    const int n = *parsed;
     const auto c = host_.count(type);
     const std::string want = fmt::format("{} {} components", n, type);
     if (!c) return expected(want, "no component type " + type);
