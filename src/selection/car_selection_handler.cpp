@@ -152,6 +152,7 @@ void car_selection_Handler::openOn(std::int32_t n) {
   const car_Details& car = ref_car_Details[static_cast<std::size_t>(n)];
   selection::setText(*this, car_Name, car.ref_car_name, "car_Name");
   showButtonsFor(n);
+  markChips();
   if (owned(n)) select();
 }
 
@@ -160,6 +161,20 @@ void car_selection_Handler::showVehicle(std::int32_t n) {
   setVehicleShown(previous_Car, false);
   current_Car = n;
   setVehicleShown(current_Car, true);
+  markChips();
+}
+
+void car_selection_Handler::markChips() const {
+  auto mark = [](const qv::scene::Ref<qv::scene::Node>& ref, bool shown) {
+    if (qv::scene::Node* node = ref.getIfAlive()) node->setShown(shown);
+  };
+  for (std::int32_t n = 0; n < vehicleCount(); ++n) {
+    const car_Details& car = ref_car_Details[static_cast<std::size_t>(n)];
+    const bool isOwned = owned(n);
+    mark(car.ref_owned_mark, isOwned);
+    mark(car.ref_locked_mark, !isOwned);
+    mark(car.ref_selected_mark, n == current_Car);
+  }
 }
 
 void car_selection_Handler::setVehicleShown(std::int32_t n, bool shown) const {

@@ -15,6 +15,9 @@
 // selection. Play drives the vehicle on show: it writes it as the selection, and does nothing
 // for a vehicle that is not owned (whose Play button is hidden anyway).
 //
+// Each vehicle's chip may carry marks: owned or locked, and which one is on the stand; they are
+// redrawn whenever another vehicle is shown and when the garage opens.
+//
 // The garage's buttons act at once, without the click sequence's wait. The named buttons
 // ("Store", "Video", "Play") ask the ad package for an interstitial before anything else.
 
@@ -42,6 +45,11 @@ struct car_Details {
   std::int32_t ref_car_id = 0;  // its index in the list: a tap makes it the current vehicle
   qv::scene::Ref<qv::scene::Node> ref_car_specs;  // speed, acceleration and handling panel
   qv::scene::Ref<qv::scene::Node> model;          // the 3D model on the stand
+  // Marks on the vehicle's chip, each optional: a tick while owned, a padlock while locked, a
+  // frame while it is the vehicle on the stand.
+  qv::scene::Ref<qv::scene::Node> ref_owned_mark;
+  qv::scene::Ref<qv::scene::Node> ref_locked_mark;
+  qv::scene::Ref<qv::scene::Node> ref_selected_mark;
 };
 
 class car_selection_Handler : public qv::scene::Component {
@@ -95,6 +103,7 @@ class car_selection_Handler : public qv::scene::Component {
   void openOn(std::int32_t n);
   void showVehicle(std::int32_t n);
   void setVehicleShown(std::int32_t n, bool shown) const;
+  void markChips() const;
   void Update_Car_Status() const;
   void showButtonsFor(std::int32_t n) const;
   void select() const;
@@ -113,7 +122,10 @@ struct RecordFields<quorvale::car_Details> {
     b.field("ref_car_name", &quorvale::car_Details::ref_car_name)
         .field("ref_car_id", &quorvale::car_Details::ref_car_id)
         .field("ref_car_specs", &quorvale::car_Details::ref_car_specs)
-        .field("model", &quorvale::car_Details::model);
+        .field("model", &quorvale::car_Details::model)
+        .field("ref_owned_mark", &quorvale::car_Details::ref_owned_mark)
+        .field("ref_locked_mark", &quorvale::car_Details::ref_locked_mark)
+        .field("ref_selected_mark", &quorvale::car_Details::ref_selected_mark);
   }
 };
 }  // namespace qv::scene
