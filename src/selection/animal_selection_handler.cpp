@@ -49,6 +49,11 @@ void Animal_Selection_Handler::colourByLock(std::int32_t openAnimals) const {
 
 void Animal_Selection_Handler::click_Effect() const {
   colourByLock(openCount());
+  for (std::size_t i = 0; i < ref_Animals_Details.size(); ++i) {
+    if (auto* mark = ref_Animals_Details[i].ref_selected_mark.getIfAlive()) {
+      mark->setShown(static_cast<std::int64_t>(i) == current_level_Cliked);
+    }
+  }
   if (!selection::checkIndex(*this, current_level_Cliked, ref_Animals_Details.size(), "animal"))
     return;
   if (auto* thumbnail = ref_Animals_Details[static_cast<std::size_t>(current_level_Cliked)]

@@ -2,7 +2,8 @@
 // Animal_Selection_Handler: a small selection panel (screen 1 of the menu) with a large picture,
 // a name, a row of thumbnails and a "Next" button. The first "Mission1Levels" animals (1 when
 // absent; nothing writes the key) are open: their thumbnails are white, the locked ones black and
-// the highlighted one grey. "Next" is on show only while the animal tapped last is open.
+// the highlighted one a light warm tint, with its ring and tick on show (a grey thumbnail read as
+// disabled). "Next" is on show only while the animal tapped last is open.
 //
 // Decided here: a tap moves the highlight and the name to the tapped animal, so the panel always
 // names the animal whose picture it shows.
@@ -30,16 +31,17 @@ namespace quorvale {
 // One animal of the panel, filled in the scene.
 struct Animals_Details {
   std::string ref_animal_name;
-  qv::SpriteRef ref_animal_sprite;                 // the large picture
-  qv::scene::Ref<qv::ui::Image> ref_animal_image;  // the thumbnail, recoloured by the panel
+  qv::SpriteRef ref_animal_sprite;                    // the large picture
+  qv::scene::Ref<qv::ui::Image> ref_animal_image;     // the thumbnail, recoloured by the panel
+  qv::scene::Ref<qv::scene::Node> ref_selected_mark;  // optional: a ring and tick while tapped
 };
 
 class Animal_Selection_Handler : public qv::scene::Component {
  public:
-  // The toolkit's standard colours for an open, a locked and the highlighted thumbnail.
+  // The colours of an open, a locked and the highlighted thumbnail.
   static constexpr qv::Color kOpen{1.0f, 1.0f, 1.0f, 1.0f};
   static constexpr qv::Color kLocked{0.0f, 0.0f, 0.0f, 1.0f};
-  static constexpr qv::Color kHighlighted{0.5f, 0.5f, 0.5f, 1.0f};
+  static constexpr qv::Color kHighlighted{1.0f, 0.93f, 0.78f, 1.0f};
 
  private:
   std::int32_t pre_level_Cliked = 0;
@@ -77,7 +79,8 @@ struct RecordFields<quorvale::Animals_Details> {
   static void describe(RecordBuilder<quorvale::Animals_Details>& b) {
     b.field("ref_animal_name", &quorvale::Animals_Details::ref_animal_name)
         .field("ref_animal_sprite", &quorvale::Animals_Details::ref_animal_sprite)
-        .field("ref_animal_image", &quorvale::Animals_Details::ref_animal_image);
+        .field("ref_animal_image", &quorvale::Animals_Details::ref_animal_image)
+        .field("ref_selected_mark", &quorvale::Animals_Details::ref_selected_mark);
   }
 };
 }  // namespace qv::scene

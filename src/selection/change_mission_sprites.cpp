@@ -7,8 +7,16 @@
 namespace quorvale {
 
 void change_Mission_Sprites::onFirstFrame() {
+  if (pictureChosen_) return;
   btn_index = 0;
   setPictureShown(0, true);
+}
+
+void change_Mission_Sprites::showPicture(std::int32_t index) {
+  if (!selection::checkIndex(*this, index, mission_Sprites.size(), "mission picture")) return;
+  pictureChosen_ = true;
+  btn_index = index;
+  for (std::int32_t n = 0; n <= last(); ++n) setPictureShown(n, n == index);
 }
 
 void change_Mission_Sprites::Next_button() {

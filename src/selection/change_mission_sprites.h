@@ -1,7 +1,8 @@
 #pragma once
 // change_Mission_Sprites: the carousel of mission pictures beside the mission list. One picture
 // is on show at a time; "next" and "back" step through them with a wrap at either end. Moving the
-// carousel selects nothing.
+// carousel selects nothing; choosing a mission turns the carousel to that mission's picture
+// (showPicture), and a picture so chosen before the carousel's first frame is kept.
 
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,8 @@ class change_Mission_Sprites : public qv::scene::Component {
 
   void Next_button();
   void Back_button();
+  // Shows picture `index` alone; an index that names no picture changes nothing.
+  void showPicture(std::int32_t index);
 
   [[nodiscard]] std::int32_t shownPicture() const { return btn_index; }
 
@@ -36,6 +39,7 @@ class change_Mission_Sprites : public qv::scene::Component {
   }
 
   std::int32_t btn_index = 0;
+  bool pictureChosen_ = false;  // showPicture ran: the first frame keeps its picture
 };
 
 }  // namespace quorvale

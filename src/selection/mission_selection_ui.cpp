@@ -27,10 +27,22 @@ void Mission_SelectionUI::onFirstFrame() {
   controller.ref_Mission_SelectionUI = this;
   controller.totalMissions = static_cast<std::int32_t>(ref_total_missions.size());
   refreshLocks();
+  showChoice();
 }
 
 void Mission_SelectionUI::onEnabled() {
   selection::setShown(*this, ref_popUP, false, "ref_popUP");
+  showChoice();
+}
+
+void Mission_SelectionUI::showChoice() {
+  const std::int32_t chosen = Game_Controller::Instance().selected_Mission;
+  for (std::size_t i = 0; i < ref_total_missions.size(); ++i) {
+    if (auto* mark = ref_total_missions[i].ref_selected_mark.getIfAlive()) {
+      mark->setShown(static_cast<std::int64_t>(i) + 1 == chosen);
+    }
+  }
+  if (auto* preview = ref_preview.getIfAlive()) preview->showPicture(chosen - 1);
 }
 
 void Mission_SelectionUI::refreshLocks() {
@@ -101,6 +113,7 @@ void Mission_SelectionUI::registerType(qv::scene::TypeRegistry& registry) {
       .field("ref_heading", &T::ref_heading)
       .field("ref_msg", &T::ref_msg)
       .field("ref_total_missions", &T::ref_total_missions)
+      .field("ref_preview", &T::ref_preview)
       .operation("ButtonClicked", static_cast<void (T::*)(std::int32_t)>(&T::ButtonClicked))
       .operation("Disable_POPUP", &T::Disable_POPUP);
 }

@@ -11,6 +11,9 @@
 //     are taken, the mission is unlocked (Game_Controller.unlockMissionNO raises
 //     "UnlockedMissions" to its number) and the pop-up says "Congratulation"; with fewer, nothing
 //     is stored and the pop-up says "Not enough Coins".
+//
+// Whenever the screen shows, the chosen mission (Game_Controller.selected_Mission) carries its
+// selection mark and the preview carousel shows its picture.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +22,7 @@
 #include "platform/scene/field_codec.h"
 #include "platform/scene/node.h"
 #include "platform/scene/ref.h"
+#include "selection/change_mission_sprites.h"
 #include "ui/base_ui.h"
 
 namespace qv::scene {
@@ -32,10 +36,11 @@ namespace quorvale {
 
 // One mission of the list, filled in the scene.
 struct Missions_Meta {
-  qv::scene::Ref<qv::scene::Node> ref_mission;  // its button; no step reads it
-  qv::scene::Ref<qv::scene::Node> ref_lockImg;  // shown while the mission is locked
-  bool is_Available = false;                    // recomputed before the first frame
-  std::int32_t price = 0;                       // coins that unlock it
+  qv::scene::Ref<qv::scene::Node> ref_mission;        // its button; no step reads it
+  qv::scene::Ref<qv::scene::Node> ref_lockImg;        // shown while the mission is locked
+  bool is_Available = false;                          // recomputed before the first frame
+  std::int32_t price = 0;                             // coins that unlock it
+  qv::scene::Ref<qv::scene::Node> ref_selected_mark;  // optional: shown while it is the choice
 };
 
 class Mission_SelectionUI : public BaseUI {
@@ -47,6 +52,7 @@ class Mission_SelectionUI : public BaseUI {
   qv::scene::Ref<qv::ui::Label> ref_heading;
   qv::scene::Ref<qv::ui::Label> ref_msg;
   std::vector<Missions_Meta> ref_total_missions;
+  qv::scene::Ref<change_Mission_Sprites> ref_preview;  // optional: shows the chosen mission
 
   // The texts of the pop-up.
   static constexpr const char* kUnlockedHeading = "Congratulation";
@@ -73,6 +79,7 @@ class Mission_SelectionUI : public BaseUI {
   void missionChosen(std::int32_t missionNO);
   void lockedMissionTapped(std::int32_t missionNO);
   void refreshLocks();
+  void showChoice();
 };
 
 }  // namespace quorvale
@@ -84,7 +91,8 @@ struct RecordFields<quorvale::Missions_Meta> {
     b.field("ref_mission", &quorvale::Missions_Meta::ref_mission)
         .field("ref_lockImg", &quorvale::Missions_Meta::ref_lockImg)
         .field("is_Available", &quorvale::Missions_Meta::is_Available)
-        .field("price", &quorvale::Missions_Meta::price);
+        .field("price", &quorvale::Missions_Meta::price)
+        .field("ref_selected_mark", &quorvale::Missions_Meta::ref_selected_mark);
   }
 };
 }  // namespace qv::scene
