@@ -83,11 +83,12 @@ class PictureSession {
   PictureSession& operator=(const PictureSession&) = delete;
 
   [[nodiscard]] const std::string& error() const { return error_; }
-  void frames(int n) {
+  // Each frame is drawn: long waits take long frames.
+  void frames(int n, float seconds = 1.0f / 60.0f) {
     for (int i = 0; i < n; ++i) {
       services_->beginFrame();
-      world_->frame(1.0f / 60.0f);
-      services_->endFrame(1.0f / 60.0f);
+      world_->frame(seconds);
+      services_->endFrame(seconds);
     }
   }
   // The frame drawn again as the scene stands now, without time moving on.
@@ -274,17 +275,18 @@ std::function<void(PictureSession&)> stackScreen(std::int32_t index,
                                                  std::vector<std::string> shown = {}) {
   return [index, shown](PictureSession& s) {
     s.component<UIScreens>("/Canvas/Screens").setScreen(index);
+    s.frames(2);  // the screen's first frame sets it up (the garage hides its loading screen)
     for (const auto& path : shown) s.node(path).setShown(true);
   };
 }
 
-// The level running for half a second, then `act` on its HUD and `settle` frames.
+// The level running for half a second, then `act` on its HUD and `settle` seconds.
 std::function<void(PictureSession&)> hud(const std::function<void(GamePlayCanvasPanel&)>& act,
-                                         int settle = 0) {
+                                         float settle = 0.0f) {
   return [act, settle](PictureSession& s) {
-    s.frames(30);
+    s.frames(5, 0.1f);
     act(s.component<GamePlayCanvasPanel>("/HUD"));
-    s.frames(settle);
+    s.frames(static_cast<int>(settle / 0.1f), 0.1f);
   };
 }
 
@@ -308,8 +310,8 @@ const std::vector<Screen>& screens() {
       {"hud", "Mission1", hud([](GamePlayCanvasPanel&) {})},
       {"pause", "Mission1", hud([](GamePlayCanvasPanel& p) { p.ButtonClicked("Pause"); })},
       {"level_settings", "Mission1", hud([](GamePlayCanvasPanel& p) { p.Setting_Panel(); })},
-      {"level_complete", "Mission1", hud([](GamePlayCanvasPanel& p) { p.GameCompleted(); }, 100)},
-      {"level_failed", "Mission1", hud([](GamePlayCanvasPanel& p) { p.GameFailed(); }, 100)},
+      {"level_complete", "Mission1", hud([](GamePlayCanvasPanel& p) { p.GameCompleted(); }, 3.0f)},
+      {"level_failed", "Mission1", hud([](GamePlayCanvasPanel& p) { p.GameFailed(); }, 3.0f)},
   };
   return all;
 }
