@@ -43,7 +43,9 @@ function(qv_test name)
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QV_BUILD_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  # Plain indices in test names: a case struct prints as raw bytes, pointers included, so its
+  # pretty value would name the test differently on every build.
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} NO_PRETTY_VALUES
     PROPERTIES LABELS "${A_LABELS};unit" DISCOVERY_TIMEOUT 60)
 endfunction()
 
