@@ -13,6 +13,7 @@
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/level_table.h"
 #include "gameplay/playe_score_handler.h"
+#include "gameplay/replay_mode.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/node.h"
@@ -45,7 +46,7 @@ void GamePlayCanvasPanel::answerBackKey() {
   // Escape on desktops, the back key on phones: it closes what is open, else it pauses the
   // running level the way the pause button does. The result panels keep to their buttons.
   const auto* input = world().service<qv::input::Input>();
-  if (input == nullptr || !input->backKeyPressed()) return;
+  if (input == nullptr || !input->backKeyPressed() || ReplayMode::active()) return;
   if (pnl_setting.alive() && pnl_setting->shown()) {
     Settingcross_Panel();
   } else if (statusPanelShown(kPausePanel)) {
@@ -70,14 +71,14 @@ void GamePlayCanvasPanel::drainTimeBar(std::int32_t level, float frameTime) {
 }
 
 void GamePlayCanvasPanel::GameCompleted() {
-  if (outcome_ != Outcome::undecided) return;
+  if (outcome_ != Outcome::undecided || ReplayMode::active()) return;
   outcome_ = Outcome::completed;
   completion_ = {timer_value, PlayeScore_Handler::count};
   schedule("ShowLevelComplete", kResultPanelDelay);
 }
 
 void GamePlayCanvasPanel::GameFailed() {
-  if (outcome_ != Outcome::undecided) return;
+  if (outcome_ != Outcome::undecided || ReplayMode::active()) return;
   outcome_ = Outcome::failed;
   failCause_ = currentFailCause();
   schedule("ShowLevelFailed", kResultPanelDelay);
@@ -110,6 +111,16 @@ void GamePlayCanvasPanel::showLevelFailed() {
 
 void GamePlayCanvasPanel::ResetTime() {
   world().time().setTimeScale(0.0f);
+}
+
+void GamePlayCanvasPanel::showResultAgain(Outcome outcome, const Completion& completion,
+                                          FailCause cause) {
+  outcome_ = outcome;
+  completion_ = completion;
+  failCause_ = cause;
+  if (outcome == Outcome::completed) showLevelComplete();
+  if (outcome == Outcome::failed) showLevelFailed();
+  ResetTime();
 }
 
 void GamePlayCanvasPanel::showStatusPanel(std::size_t index) {

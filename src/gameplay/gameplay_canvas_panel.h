@@ -36,6 +36,9 @@
 // While the game is frozen these are the buttons that still act: they are plain calls, not
 // timed click sequences.
 //
+// Replays (replay_mode.h): while one plays, the outcome signals and the back key do nothing and
+// no full-screen ad shows; the replay director brings the result panel back at its end.
+//
 // Ads: no full-screen ad while the level is live (undecided and not paused), in its first
 // seconds, or on the way into a level (Restart, Next to a level); the requests are still made
 // and the ad package refuses them. The pause panel, the result panels and Home may show one.
@@ -136,6 +139,9 @@ class GamePlayCanvasPanel : public qv::scene::Component {
     std::int32_t hurdleHits = 0;
   };
   [[nodiscard]] const Completion& completion() const { return completion_; }
+  // After a replay: the level stands decided as the live run left it, and its result panel
+  // shows again at once, with the game frozen.
+  void showResultAgain(Outcome outcome, const Completion& completion, FailCause cause);
   // The level runs for the player: undecided and not paused. No full-screen ad then.
   [[nodiscard]] bool inLivePlay() const;
   [[nodiscard]] FailCause failCause() const { return failCause_; }

@@ -8,6 +8,7 @@
 #include "core/sound_request.h"
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/level_table.h"
+#include "gameplay/replay_mode.h"
 #include "gameplay/steering_mode.h"
 #include "platform/log/log.h"
 #include "platform/prefs/pref_store.h"
@@ -77,7 +78,7 @@ void GamePlayCanvasPanel::keepAdsOffLivePlay() {
   holdAdsForLevelStart(*this);
   setAdPlayCheck(*this, [self = qv::scene::Ref<GamePlayCanvasPanel>(this)] {
     const GamePlayCanvasPanel* hud = self.getIfAlive();
-    return hud != nullptr && hud->inLivePlay();
+    return hud != nullptr && (hud->inLivePlay() || ReplayMode::active());
   });
 }
 

@@ -8,6 +8,7 @@
 #include "core/saved_state_keys.h"
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/level_table.h"
+#include "gameplay/replay_mode.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/image.h"
@@ -25,7 +26,8 @@ std::int32_t starsFor(float secondsLeft, float countdown, std::int32_t hurdleHit
 void LevelStars::onEnabled() {
   const std::int32_t stars = earnedStars();
   showStars(stars);
-  if (stars > 0) keepBest(stars);
+  // A replay shows the live run's stars again; they were kept when it was played.
+  if (stars > 0 && !ReplayMode::active()) keepBest(stars);
 }
 
 std::int32_t LevelStars::earnedStars() {

@@ -12,6 +12,7 @@
 #include "gameplay/bay_fit.h"
 #include "gameplay/bay_lines.h"
 #include "gameplay/gameplay_canvas_panel.h"
+#include "gameplay/replay_mode.h"
 #include "gameplay/score_table.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
@@ -69,6 +70,7 @@ void PlayeScore_Handler::onFirstFrame() {
 }
 
 void PlayeScore_Handler::onTriggerStay(const qv::scene::Contact& contact) {
+  if (ReplayMode::active()) return;
   // Over the bay but not in it counts as outside it: no settling, no draining.
   if (contact.otherTag == kBayTag && !standsInBay(contact)) {
     leaveBay();
@@ -112,6 +114,7 @@ void PlayeScore_Handler::payReward(std::int32_t level) {
 }
 
 void PlayeScore_Handler::onTriggerExit(const qv::scene::Contact& contact) {
+  if (ReplayMode::active()) return;
   trigger_Time = kSettleStart;
   player_in_triggerstay = false;
   if (contact.otherTag == kBayTag) leaveBay();
@@ -150,6 +153,7 @@ void PlayeScore_Handler::leaveBay() {
 }
 
 void PlayeScore_Handler::onCollisionEnter(const qv::scene::Contact& contact) {
+  if (ReplayMode::active()) return;
   if (contact.otherTag == kHurdleTag) takeHit();
   auto* bar = requireComponent(ref_hit_image, "ref_hit_image", *this, warnings_);
   if (bar != nullptr && bar->fillAmount() <= 0.0f) sendFailed();

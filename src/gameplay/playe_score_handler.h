@@ -22,6 +22,9 @@
 // shows it) and starts at 0 with each scene's judge.
 //
 // Levels outside 1..20 complete as well, but keep the scene's label texts and pay nothing.
+//
+// While a replay plays (replay_mode.h) the judge does nothing at all: no settling, no hits,
+// no signals, no reward.
 
 #include <cstdint>
 

@@ -14,6 +14,7 @@
 #include "gameplay/objective_banner.h"
 #include "gameplay/parking_sensors.h"
 #include "gameplay/playe_score_handler.h"
+#include "gameplay/replay_director.h"
 #include "gameplay/result_panels.h"
 #include "gameplay/run_recorder.h"
 #include "gameplay/scene_events.h"
@@ -53,6 +54,7 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   GearChip::registerType(registry);
   FailReasonLabel::registerType(registry);
   RunRecorder::registerType(registry);
+  ReplayDirector::registerType(registry);
 }
 
 }  // namespace quorvale

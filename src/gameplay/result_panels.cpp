@@ -1,11 +1,14 @@
 #include "gameplay/result_panels.h"
 
 #include "core/game_controller.h"
+#include "gameplay/replay_mode.h"
 #include "platform/scene/type_registry.h"
 
 namespace quorvale {
 
 void GameCompletePanel::onEnabled() {
+  // The panel a replay brings back was shown live first, which opened the next level.
+  if (ReplayMode::active()) return;
   Game_Controller::Instance().unlockNextLevel();
 }
 

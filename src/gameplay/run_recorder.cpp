@@ -8,6 +8,7 @@
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/level_stars.h"
 #include "gameplay/level_table.h"
+#include "gameplay/replay_mode.h"
 #include "platform/log/log.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/replay/replay_file.h"
@@ -63,6 +64,7 @@ void RunRecorder::checkHandling(const VehicleController& car) {
 }
 
 void RunRecorder::onEnabled() {
+  if (!ReplayMode::active()) ReplayMode::forgetLastRun();
   spawnSubscription_ = qv::vehicle::PlayerVehicleSpawned::subscribe(
       [self = qv::scene::Ref<RunRecorder>(this)](VehicleController& car) {
         if (RunRecorder* r = self.getIfAlive()) r->hook(car);
@@ -131,6 +133,7 @@ void RunRecorder::finish(const GamePlayCanvasPanel& hud) {
   finished_.info.handling = replay::handlingFingerprint(car_->handling);
   finished_.info.endPosition = carSpot();
   if (VehicleController* car = car_.getIfAlive()) car->setInputTap({});
+  if (!finished_.ticks.empty()) ReplayMode::keepLastRun(finished_);
   const auto* store = world().service<qv::prefs::PrefStore>();
   // Test lots share the mission's level numbers: only a mission scene's runs are its best.
   const bool missionScene =

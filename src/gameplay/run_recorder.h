@@ -10,9 +10,12 @@
 // - play(recording) before the first tick turns this run into a replay: the recording is fed
 //   to the car in place of the pad, and nothing is recorded or written. A recording made with
 //   other handling than the car shown is refused (refusal() says why) and the car stands.
+// - Every finished run is also kept in memory as the last run (ReplayMode), for the result
+//   panels' "Replay"; a live run forgets the last one when its recorder starts.
 // - Which run is the best is replay::betterRun over runScore(): more stars, then the shorter
 //   time.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +50,9 @@ class RunRecorder : public qv::scene::Component {
   [[nodiscard]] const std::string& refusal() const { return refusal_; }
   // The car's ground spot once every recorded tick has been replayed.
   [[nodiscard]] std::optional<glm::vec3> playedTo() const { return playedTo_; }
+  // How far the replay has come: recorded ticks given to the car, of how many.
+  [[nodiscard]] std::size_t ticksPlayed() const { return feed_ ? feed_->given() : 0; }
+  [[nodiscard]] std::size_t ticksToPlay() const { return playedTicks_.size(); }
 
   // The finished recording of this run (empty ticks until the outcome is decided).
   [[nodiscard]] const qv::replay::Recording& recording() const { return finished_; }

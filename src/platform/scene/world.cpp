@@ -185,12 +185,31 @@ void World::runScheduled() {
 
 void World::frame(float realSeconds) {
   phaseTimes_ = {};
+  frameSteps(realSeconds, true);
+  runUndrawn();
+}
+
+void World::frameSteps(float realSeconds, bool draw) {
   const int ticks = time_.beginFrame(realSeconds);
   timed(phaseTimes_.update, [&] { runFirstFrameSteps(); });
   timed(phaseTimes_.physics, [&] { runFixedTicks(ticks); });
   timed(phaseTimes_.update, [&] { runUpdateSteps(); });
-  timed(phaseTimes_.draw, [&] { runHooks(kRender); });
+  if (draw) timed(phaseTimes_.draw, [&] { runHooks(kRender); });
   timed(phaseTimes_.other, [&] { finishFrame(); });
+}
+
+void World::runUndrawnFrames(std::function<bool()> done, int most) {
+  undrawn_ = Undrawn{std::move(done), most};
+}
+
+void World::runUndrawn() {
+  if (!undrawn_) return;
+  const Undrawn run = std::move(*undrawn_);
+  undrawn_.reset();
+  const float seconds = time_.unscaledDeltaTime();
+  for (int i = 0; i < run.most && !run.done() && !scenes_->loadPending(); ++i) {
+    frameSteps(seconds, false);
+  }
 }
 
 template <class F>

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -91,6 +92,10 @@ class World {
     double draw = 0.0;     // render hooks
     double other = 0.0;    // destruction, frame-end hooks and a scene swap
   };
+  // Frames run straight after this one at its frame time, without the render hooks, until
+  // `done` says so, `most` of them have run or a scene load is due: a replay skipping to its
+  // end re-simulates the rest at once.
+  void runUndrawnFrames(std::function<bool()> done, int most);
   void setPhaseTiming(bool on) { timingPhases_ = on; }
   [[nodiscard]] const PhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
   [[nodiscard]] time::GameTime& time() { return time_; }
@@ -164,6 +169,8 @@ class World {
   }
   [[noreturn]] static void throwMissingService(const char* name);
 
+  void frameSteps(float realSeconds, bool draw);
+  void runUndrawn();
   void runFixedTicks(int ticks);
   void runUpdateSteps();
   void finishFrame();
@@ -200,6 +207,11 @@ class World {
   int nextHookId_ = 1;
   bool timingPhases_ = false;
   PhaseTimes phaseTimes_;
+  struct Undrawn {
+    std::function<bool()> done;
+    int most = 0;
+  };
+  std::optional<Undrawn> undrawn_;
   std::unordered_map<std::type_index, void*> services_;
 };
 
