@@ -131,5 +131,26 @@ TEST_F(Lifecycle, StepFailureIsLoggedAndTheFrameGoesOn) {
   EXPECT_NE(std::find(journal.begin(), journal.end(), "b:frame"), journal.end());
 }
 
+// A replay skipping to its end: the frames after this one run at its frame time without being
+// drawn, until the caller has what it waited for, at most as many as it allowed, once.
+TEST(UndrawnFrames, RunAfterTheFrameWithoutRenderHooksUntilDoneOrTheMost) {
+  World world;
+  int ticks = 0;
+  int drawn = 0;
+  world.addFixedTickHook([&] { ++ticks; });
+  world.addRenderHook([&] { ++drawn; });
+  world.frame(0.02f);
+  world.runUndrawnFrames([&] { return ticks >= 10; }, 100);
+  world.frame(0.02f);
+  EXPECT_EQ(ticks, 10);
+  EXPECT_EQ(drawn, 2);
+  world.runUndrawnFrames([] { return false; }, 5);
+  world.frame(0.02f);
+  EXPECT_EQ(ticks, 16);
+  world.frame(0.02f);
+  EXPECT_EQ(ticks, 17) << "a request runs once";
+  EXPECT_EQ(drawn, 4);
+}
+
 }  // namespace
 }  // namespace qv::scene::testing
