@@ -70,12 +70,13 @@ void PlayeScore_Handler::onFirstFrame() {
 }
 
 void PlayeScore_Handler::onTriggerStay(const qv::scene::Contact& contact) {
-  if (ReplayMode::active()) return;
   // Over the bay but not in it counts as outside it: no settling, no draining.
   if (contact.otherTag == kBayTag && !standsInBay(contact)) {
     leaveBay();
     return;
   }
+  // A replay lights the bay's lines as the live run did, and judges nothing.
+  if (ReplayMode::active()) return;
   // Inside a physics callback the frame time is the fixed physics step.
   const float step = world().time().deltaTime();
   trigger_Time = trigger_Time - step;
@@ -114,7 +115,6 @@ void PlayeScore_Handler::payReward(std::int32_t level) {
 }
 
 void PlayeScore_Handler::onTriggerExit(const qv::scene::Contact& contact) {
-  if (ReplayMode::active()) return;
   trigger_Time = kSettleStart;
   player_in_triggerstay = false;
   if (contact.otherTag == kBayTag) leaveBay();

@@ -23,8 +23,8 @@
 //
 // Levels outside 1..20 complete as well, but keep the scene's label texts and pay nothing.
 //
-// While a replay plays (replay_mode.h) the judge does nothing at all: no settling, no hits,
-// no signals, no reward.
+// While a replay plays (replay_mode.h) the judge only lights the bay's lines: no settling, no
+// hits, no signals, no reward.
 
 #include <cstdint>
 

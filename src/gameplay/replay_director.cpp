@@ -13,6 +13,7 @@
 #include "gameplay/playe_score_handler.h"
 #include "gameplay/replay_mode.h"
 #include "gameplay/run_recorder.h"
+#include "gameplay/ui_controller.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_system.h"
@@ -85,6 +86,10 @@ void ReplayDirector::beginPlaying() {
     return;
   }
   rec->play(*run);
+  // A scene's status HUD (health and kits) steps aside with the driving HUD.
+  for (UIController* status : world().findComponents<UIController>()) {
+    hideWhileReplaying.emplace_back(status->node());
+  }
   phase_ = Phase::playing;
   showReplayHud(true);
   findCameraAndBay();

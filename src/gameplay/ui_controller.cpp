@@ -5,6 +5,7 @@
 #include "core/game_controller.h"
 #include "core/saved_state_keys.h"
 #include "core/sound_request.h"
+#include "gameplay/replay_mode.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/node.h"
@@ -77,6 +78,7 @@ void UIController::colourHealthBar(const qv::Color& colour) {
 }
 
 void UIController::consume_Health() {
+  if (ReplayMode::active()) return;
   auto& store = prefsOf(*this);
   const std::int32_t kits = store.getInt(keys::kMadikit, keys::kDefaultMadikit);
   if (kits <= 0) return;
@@ -93,6 +95,7 @@ void UIController::update_Health() {
 }
 
 void UIController::GameCompleted() {
+  if (ReplayMode::active()) return;
   if (ref_gameStatus == GameStatus::Complete) return;
   schedule("GameCompleteVoiceOver", kVoiceOverDelay);
   schedule("GameComplete", kCompletePanelDelay);
@@ -100,6 +103,7 @@ void UIController::GameCompleted() {
 }
 
 void UIController::GameFailed() {
+  if (ReplayMode::active()) return;
   if (ref_gameStatus == GameStatus::Complete) return;
   can_call_Status = false;
   schedule("GameFail", kFailedPanelDelay);

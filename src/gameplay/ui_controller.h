@@ -11,6 +11,8 @@
 // Pausing (the "Pause" button, or the back key held, one click per frame) works only while the
 // status is None; in a scene with the gameplay HUD the back key is left to that HUD.
 //
+// While a replay plays (replay_mode.h) neither outcome is taken and no kit is used.
+//
 // Health bar colours: green from full down to 0.7, yellow between 0.4 and 0.7 (both excluded),
 // red below 0.4; exactly 0.4 keeps the colour it had.
 
