@@ -18,6 +18,7 @@
 
 #include "app/game_services.h"
 #include "core/game_controller.h"
+#include "core/saved_state_keys.h"
 #include "gameplay/replay_director.h"
 #include "gameplay/replay_mode.h"
 #include "gameplay/run_recorder.h"
@@ -37,7 +38,6 @@ using quorvale::ReplayDirector;
 using quorvale::ReplayMode;
 using quorvale::RunRecorder;
 
-constexpr int kMission = 1;
 constexpr int kLevel = 1;
 constexpr float kPanelSettle = 3.0f;  // the panel shown and the game frozen, as a player taps
 
@@ -63,7 +63,8 @@ struct Kept {
 
 struct Case {
   const char* what;
-  bool park;  // drive into the bay; otherwise stand until the countdown fails the level
+  int mission;  // mission 2's lots carry the status HUD too
+  bool park;    // drive into the bay; otherwise stand until the countdown fails the level
   // The store without what the live run wrote (its unlock, its stars, its best run): a replay
   // that wrote any of it again would show.
   bool forgetWhatTheRunWrote;
@@ -78,7 +79,7 @@ class ReplayView : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ReplayView, EndsWhereTheRunEndedAndLeavesEverythingAsItWas) {
   const Case& c = GetParam();
-  MissionSession session(kMission, kLevel);
+  MissionSession session(c.mission, kLevel);
   ASSERT_EQ(session.error(), "");
   scene::World& world = session.world();
   app::GameServices& services = session.services();
@@ -87,7 +88,7 @@ TEST_P(ReplayView, EndsWhereTheRunEndedAndLeavesEverythingAsItWas) {
 
   if (c.park) {
     const DriveOutcome live =
-        driveLoadedLevel(world, services, shippedPlan(kMission).levels[kLevel - 1],
+        driveLoadedLevel(world, services, shippedPlan(c.mission).levels[kLevel - 1],
                          kCountdownSeconds[kLevel - 1] + 4.0f, [&] { session.frame(); });
     ASSERT_TRUE(live.completePanel) << live.error;
   } else {
@@ -101,10 +102,10 @@ TEST_P(ReplayView, EndsWhereTheRunEndedAndLeavesEverythingAsItWas) {
   const replay::Recording run = *ReplayMode::lastRun();
 
   prefs::PrefStore& store = services.prefs();
-  const fs::path best = replay::bestRunPath(store.path().parent_path(), kMission, kLevel);
+  const fs::path best = replay::bestRunPath(store.path().parent_path(), c.mission, kLevel);
   if (c.forgetWhatTheRunWrote) {
     store.erase("LevelsComplete1");
-    store.erase("Mission1Level1Stars");
+    store.erase(quorvale::keys::levelStarsKey(c.mission, kLevel));
     fs::remove(best);
   }
   const auto kept = [&] {
@@ -170,10 +171,11 @@ void skipEarly(ReplayDirector& d, app::GameServices&, int frame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Level1, ReplayView,
-    ::testing::Values(Case{"parked, watched with the pad pressed", true, false, pressPadKeys},
-                      Case{"parked, at 2x with a pause", true, true, doubleSpeedAndPause},
-                      Case{"parked, skipped", true, true, skipEarly},
-                      Case{"failed, watched to the end", false, false, nullptr}),
+    ::testing::Values(Case{"parked, watched with the pad pressed", 1, true, false, pressPadKeys},
+                      Case{"parked, at 2x with a pause", 1, true, true, doubleSpeedAndPause},
+                      Case{"parked, skipped", 1, true, true, skipEarly},
+                      Case{"failed, watched to the end", 1, false, false, nullptr},
+                      Case{"mission 2 parked, watched", 2, true, true, nullptr}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::to_string(param.index); });
 
 }  // namespace
