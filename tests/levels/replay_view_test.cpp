@@ -24,6 +24,7 @@
 #include "gameplay/run_recorder.h"
 #include "level_table.h"
 #include "mission_drive.h"
+#include "platform/log/log.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/replay/replay_file.h"
 #include "platform/scene/node.h"
@@ -115,6 +116,7 @@ TEST_P(ReplayView, EndsWhereTheRunEndedAndLeavesEverythingAsItWas) {
 
   auto* director = componentAt<ReplayDirector>(world, "/HUD/Replay");
   ASSERT_NE(director, nullptr);
+  const log::CaptureSink said;
   director->StartReplay();
   ASSERT_TRUE(ReplayMode::active());
 
@@ -143,6 +145,9 @@ TEST_P(ReplayView, EndsWhereTheRunEndedAndLeavesEverythingAsItWas) {
   EXPECT_TRUE(kept() == before) << c.what
                                 << ": the replay changed the store, the best run or "
                                    "the panel's figures";
+  for (const char* request : {"ads: interstitial", "ads: rewarded", "Reward Given"}) {
+    EXPECT_FALSE(said.contains(request)) << c.what << ": " << request << " while replaying";
+  }
   ASSERT_NE(ReplayMode::lastRun(), nullptr);
   EXPECT_EQ(replay::encode(*ReplayMode::lastRun()), replay::encode(run))
       << c.what << ": the replay became the last run";
