@@ -2,7 +2,8 @@
 // 16:9 and a wide phone size, and kept as a PNG under the build's test-output/screen_pictures/.
 // On each picture: every caption fits its box and draws nowhere outside it, no two buttons a
 // finger can reach overlap, nothing is laid out outside the window, and in the garage each
-// vehicle shows, lit, clear of every button, at several turns of its stand.
+// vehicle shows, lit, clear of every button, at several turns of its stand; so does the main
+// menu's turning car, and the main menu offers a single Exit.
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,18 @@ class Checks {
                           << firstX << "," << firstY;
   }
 
+  // Captions that sit one over the other (a figure and the word under it) have boxes apart.
+  void boxesApart(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    for (const auto& [upper, lower] : pairs) {
+      const PixelBox a = pixelBox(s_, s_.node(upper));
+      const PixelBox b = pixelBox(s_, s_.node(lower));
+      const bool apart =
+          a.x1 <= b.x0 + 1 || b.x1 <= a.x0 + 1 || a.y1 <= b.y0 + 1 || b.y1 <= a.y0 + 1;
+      EXPECT_TRUE(apart) << upper << " (" << a.y0 << " to " << a.y1 << ") overlaps " << lower
+                         << " (" << b.y0 << " to " << b.y1 << ")";
+    }
+  }
+
   // The buttons a finger can reach lie inside the window and apart from each other; a screen
   // that takes taps has some.
   void buttonsApartAndInside(bool takesTaps) {
@@ -269,6 +282,8 @@ struct Screen {
   const char* scene;
   std::function<void(PictureSession&)> bringUp;
   bool takesTaps = true;  // false: a screen with nothing to tap (the splash, a loading screen)
+  std::vector<std::pair<std::string, std::string>> apart =
+      {};  // captions whose boxes must not meet
 };
 
 std::function<void(PictureSession&)> stackScreen(std::int32_t index,
@@ -308,7 +323,11 @@ const std::vector<Screen>& screens() {
       {"exit", "Main_MenuS", stackScreen(0, {"/Canvas/Dialogs/Exit"})},
       {"loading", "Main_MenuS", stackScreen(3, {"/Canvas/Screens/Garage/Loading"}), false},
       {"hud", "Mission1", hud([](GamePlayCanvasPanel&) {})},
-      {"pause", "Mission1", hud([](GamePlayCanvasPanel& p) { p.ButtonClicked("Pause"); })},
+      {"pause",
+       "Mission1",
+       hud([](GamePlayCanvasPanel& p) { p.ButtonClicked("Pause"); }),
+       true,
+       {{"/HUD/Pause/Panel/Remaining", "/HUD/Pause/Panel/Unit"}}},
       {"level_settings", "Mission1", hud([](GamePlayCanvasPanel& p) { p.Setting_Panel(); })},
       {"level_complete", "Mission1", hud([](GamePlayCanvasPanel& p) { p.GameCompleted(); }, 3.0f)},
       {"level_failed", "Mission1", hud([](GamePlayCanvasPanel& p) { p.GameFailed(); }, 3.0f)},
@@ -341,6 +360,7 @@ TEST_P(ScreenPictures, EveryScreenKeepsItsTextInsideItsButtonsApartAndItsPartsIn
         (kOutput / fmt::format("{}_{}.png", screen.name, suffix())).string(), shot));
     Checks checks(session);
     checks.captionsStayInTheirBoxes(shot);
+    checks.boxesApart(screen.apart);
     checks.buttonsApartAndInside(screen.takesTaps);
     checks.nothingOutsideTheWindow();
   }
@@ -396,6 +416,90 @@ TEST_P(ScreenPictures, EveryGarageVehicleShowsLitAndClearOfTheButtons) {
       }
     }
   }
+}
+
+// The main menu's car on its turntable, turned four ways. Its outline in the street alone (the
+// canvas put away, with it against without it) is a good part of the view and lies under no
+// button; with the menu drawn over it nearly all of it still shows, and lit.
+TEST_P(ScreenPictures, TheMainMenuCarShowsLitAndClearOfTheButtons) {
+  PictureSession session("Main_MenuS", GetParam());
+  ASSERT_TRUE(session.error().empty()) << session.error();
+  session.frames(3);
+  std::vector<std::pair<Node*, PixelBox>> buttons;
+  for (Node* node : shownWith<qv::ui::Button>(session.world())) {
+    if (session.ui().reachable(*node)) buttons.emplace_back(node, pixelBox(session, *node));
+  }
+  ASSERT_FALSE(buttons.empty());
+  Node& canvas = session.node("/Canvas");
+  Node& turntable = session.node("/Turntable");
+  Node& car = session.node("/Turntable/Car");
+  const int pixels = GetParam().x * GetParam().y;
+  // The car stands at 30 degrees on the turntable: 60 and 240 show it side on, at its longest.
+  for (const float degrees : {0.0f, 60.0f, 150.0f, 240.0f}) {
+    SCOPED_TRACE(fmt::format("turntable at {} degrees at {}", degrees, suffix()));
+    turntable.setLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+    const qv::render::Image shown = session.redraw();
+    car.setShown(false);
+    const qv::render::Image hidden = session.redraw();
+    canvas.setShown(false);
+    const qv::render::Image streetWithout = session.redraw();
+    car.setShown(true);
+    const qv::render::Image streetWith = session.redraw();
+    canvas.setShown(true);
+    if (degrees == 60.0f) {
+      EXPECT_TRUE(qv::render::savePng(
+          (kOutput / fmt::format("main_menu_car_{}.png", suffix())).string(), shown));
+    }
+    int outline = 0;
+    int showing = 0;
+    double value = 0.0;  // the brightest channel of what the player sees of the car
+    std::map<Node*, int> covered;
+    for (int y = 0; y < shown.height; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        if (!differs(streetWith, streetWithout, x, y)) continue;
+        ++outline;
+        for (const auto& [node, box] : buttons) covered[node] += box.contains(x, y);
+        if (!differs(shown, hidden, x, y)) continue;
+        ++showing;
+        const auto p = shown.at(x, y);
+        value += std::max({p[0], p[1], p[2]});
+      }
+    }
+    EXPECT_GT(outline, pixels / 30) << "the car is a good part of the view";
+    EXPECT_GE(showing, outline * 9 / 10) << "of the car's " << outline << " pixels";
+    if (showing > 0) {
+      EXPECT_GT(value / showing, 110.0) << "the car is lit, not murky";
+    }
+    for (const auto& [node, n] : covered) {
+      EXPECT_EQ(n, 0) << node->path() << " lies over " << n << " of the car's pixels";
+    }
+  }
+}
+
+bool leadsToExit(const qv::ui::Button& button) {
+  return std::any_of(button.onClick.begin(), button.onClick.end(), [](const qv::scene::Call& c) {
+    const auto* name = std::get_if<std::string>(&c.arg);
+    return name != nullptr && *name == "Exit";
+  });
+}
+
+// On the main menu a finger reaches one Exit, and it opens the exit dialog.
+TEST_P(ScreenPictures, TheMainMenuOffersOneExitThatOpensTheExitDialog) {
+  PictureSession session("Main_MenuS", GetParam());
+  ASSERT_TRUE(session.error().empty()) << session.error();
+  session.frames(3);
+  std::vector<Node*> exits;
+  for (Node* node : shownWith<qv::ui::Button>(session.world())) {
+    if (session.ui().reachable(*node) && leadsToExit(*node->getComponent<qv::ui::Button>())) {
+      exits.push_back(node);
+    }
+  }
+  ASSERT_EQ(exits.size(), 1u) << "the first Exit is " << (exits.empty() ? "-" : exits[0]->path());
+  Node& dialog = session.node("/Canvas/Dialogs/Exit");
+  EXPECT_FALSE(dialog.shownInHierarchy());
+  EXPECT_TRUE(exits[0]->getComponent<qv::ui::Button>()->click());
+  session.frames(30);
+  EXPECT_TRUE(dialog.shownInHierarchy()) << "after " << exits[0]->path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenPictures,
