@@ -16,7 +16,8 @@
 //   "RateUs"    the same page
 //   "Setting"   shows the settings dialog
 //   "FreeCoins" shows the free-coins video dialog
-//   "Exit"      shows the exit dialog (the top bar and the back key hand it "Exit" too)
+//   "Exit"      shows the exit dialog (handed over by the top bar's Exit and the back key; the
+//               menu has no Exit button of its own)
 // Plays() asks for an interstitial first, then runs "Play".
 //
 // While it is hidden the top bar shows Back, and when it comes back the top bar shows Exit
