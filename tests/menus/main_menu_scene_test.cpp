@@ -114,6 +114,19 @@ TEST_F(MenuScene, TheMainMenuAndTheStackShareTheCoinLabels) {
   EXPECT_EQ(stack().ref_main_menue_reward->node().parent()->parent(), stack().ref_screens[0].get());
 }
 
+// The main menu brings its own light shade over the street and puts the scene's backdrop and
+// vignette away; every other screen gets them back (the garage's stage keeps the backdrop away
+// for its own lights), whichever way the player goes.
+TEST_F(MenuScene, OnlyTheMainMenuPutsTheBackdropAndVignetteAway) {
+  ASSERT_TRUE(loadErrors.empty()) << loadErrors.front();
+  for (const std::int32_t screen : {0, 1, 0, 2, 3, 0, 3, 4, 5, 0}) {
+    SCOPED_TRACE("screen " + std::to_string(screen));
+    stack().setScreen(screen);
+    EXPECT_EQ(menu.shown("/Canvas/Backdrop"), screen != 0 && screen != 3);
+    EXPECT_EQ(menu.shown("/Canvas/Vignette"), screen != 0);
+  }
+}
+
 // What the player sees at once: one screen (or one dialog over it) and the top bar.
 struct View {
   std::string what;
