@@ -60,6 +60,8 @@ void* indexOffset(std::uint32_t index) {
 // Casters well above the focus (towers beside a car park) still throw their shadow into it;
 // higher than this, the low sun's shadow of a roof falls outside the map anyway.
 constexpr float kMinCasterHeight = 30.0F;
+// Shadows are caught on ground down to this far below the focus (ramps, kerbs, a lower street).
+constexpr float kShadowGroundBelowFocus = 2.0F;
 
 }  // namespace
 
@@ -74,6 +76,14 @@ void GlRenderer::collectDraws(const RecordedFrame& frame, MeshPass& pass, bool s
   const auto beyondSight = [&](const glm::vec3& centre, float radius) {
     return glm::distance(centre, camera) - radius > drawDistance;
   };
+  // A caster counts only if its shadow may fall where the camera looks: its sphere swept away
+  // from the sun down to the ground around the focus (a little below it, for slopes).
+  const glm::vec3 toSun = glm::normalize(s.directionToSun);
+  const float groundY = s.shadowFocus.y - kShadowGroundBelowFocus;
+  const auto castsInView = [&](const glm::vec3& centre, float radius) {
+    const float drop = std::max(centre.y + radius - groundY, 0.0F) / std::max(toSun.y, 0.2F);
+    return viewVolume.mayContainSwept(centre, centre - toSun * drop, radius);
+  };
   for (const MeshDraw& draw : frame.meshes) {
     const GpuMesh* mesh = meshes_.find(draw.mesh);
     const Material* material = materials_.find(draw.material);
@@ -87,7 +97,8 @@ void GlRenderer::collectDraws(const RecordedFrame& frame, MeshPass& pass, bool s
     const bool far = beyondSight(centre, radius);
     const bool inView = !far && viewVolume.mayContainSphere(centre, radius);
     const bool inShadow = shadowed && !far && !blended && material->castsShadow &&
-                          shadowVolume.mayContainSphere(centre, radius);
+                          shadowVolume.mayContainSphere(centre, radius) &&
+                          castsInView(centre, radius);
     if (!inView && !inShadow) {
       ++stats_.meshesCulled;
       continue;
@@ -105,10 +116,11 @@ void GlRenderer::collectDraws(const RecordedFrame& frame, MeshPass& pass, bool s
       continue;
     }
     const bool far = beyondSight(batch->centre, batch->radius);
-    pass.batches.push_back(
-        {batch, glm::distance(batch->centre, camera) - batch->radius,
-         !far && viewVolume.mayContainSphere(batch->centre, batch->radius),
-         shadowed && !far && shadowVolume.mayContainSphere(batch->centre, batch->radius)});
+    pass.batches.push_back({batch, glm::distance(batch->centre, camera) - batch->radius,
+                            !far && viewVolume.mayContainSphere(batch->centre, batch->radius),
+                            shadowed && !far &&
+                                shadowVolume.mayContainSphere(batch->centre, batch->radius) &&
+                                castsInView(batch->centre, batch->radius)});
   }
   // Near to far, so the depth test spares the shading of what is hidden behind; the unlit
   // program is kept apart so it is switched to once.
@@ -225,7 +237,8 @@ void GlRenderer::setFrameUniforms(const FrameSettings& s, const glm::mat4& viewP
   const glm::vec3 sunLight = toLinear(s.sunColor) * s.sunIntensity;
   const glm::vec3 sky = toLinear(s.ambientSky) * s.ambientIntensity;
   const glm::vec3 ground = toLinear(s.ambientGround) * s.ambientIntensity;
-  const glm::vec3 fog = toLinear(s.fogColor);
+  // Lit per corner, the pixel mixes its fog in sRGB.
+  const glm::vec3 fog = profile_.perVertexLighting ? s.fogColor : toLinear(s.fogColor);
   const glm::vec3 camera = glm::vec3(glm::inverse(s.view)[3]);
   for (const WorldProgram& w : world_) {
     const LitUniforms& u = w.u;
@@ -254,7 +267,8 @@ const GlRenderer::LitUniforms& GlRenderer::useWorldProgram(const Material& mater
   const LitVariant variant = material.unlit   ? LitVariant::unlit
                              : frameShadowed_ ? LitVariant::shadowed
                                               : LitVariant::unshadowed;
-  const WorldProgram* wanted = &world_[static_cast<std::size_t>(variant)];
+  const WorldProgram* wanted =
+      &world_[static_cast<std::size_t>(variant) * 2 + (textured(material) ? 1U : 0U)];
   if (wanted != currentWorld_) {
     wanted->program->use();
     currentWorld_ = wanted;

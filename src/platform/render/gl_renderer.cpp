@@ -136,11 +136,12 @@ bool GlRenderer::initialise(std::string& error) {
 }
 
 bool GlRenderer::buildWorldPrograms(std::string& error) {
-  const LitOptions lit{profile_.softShadows, profile_.perVertexLighting};
-  for (LitVariant v : {LitVariant::shadowed, LitVariant::unshadowed, LitVariant::unlit}) {
-    WorldProgram& w = world_[static_cast<std::size_t>(v)];
+  for (std::size_t slot = 0; slot < world_.size(); ++slot) {
+    const auto variant = static_cast<LitVariant>(slot / 2);
+    const LitOptions lit{profile_.softShadows, profile_.perVertexLighting, slot % 2 == 1};
+    WorldProgram& w = world_[slot];
     if (w.program) w.program->release();
-    w.program = GlProgram::build(litShader(v, lit), dialect_, error);
+    w.program = GlProgram::build(litShader(variant, lit), dialect_, error);
     if (!w.program) return false;
     const GlProgram& l = *w.program;
     w.u = {l.location("uModel"),        l.location("uNormalMatrix"), l.location("uViewProjection"),

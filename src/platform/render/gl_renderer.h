@@ -142,6 +142,9 @@ class GlRenderer final : public Renderer {
   const LitUniforms& useWorldProgram(const Material& material);
   void applyMaterial(const LitUniforms& u, const Material& material, const glm::vec4& tint);
   GLuint textureFor(const Material& material) const;
+  [[nodiscard]] bool textured(const Material& material) const {
+    return textureFor(material) != whiteTexture_;
+  }
   void ensureQuadIndices(std::uint32_t quads);
 
   ShaderDialect dialect_;
@@ -155,7 +158,8 @@ class GlRenderer final : public Renderer {
   GLuint sceneDepth_ = 0;
   glm::ivec2 sceneSize_{0, 0};
 
-  std::array<WorldProgram, 3> world_;  // by LitVariant
+  // By LitVariant, then without and with a texture.
+  std::array<WorldProgram, 6> world_;
   const WorldProgram* currentWorld_ = nullptr;
   bool frameShadowed_ = false;
   std::unique_ptr<GlProgram> shadowDepth_;

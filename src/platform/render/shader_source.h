@@ -27,11 +27,12 @@ struct ShaderBodies {
 
 enum class LitVariant { shadowed, unshadowed, unlit };
 
-// The renderer's programs: the world (three variants of one body), shadow depth, sky, and
-// the 2D overlay.
+// The renderer's programs: the world (variants of one body), shadow depth, sky, and the 2D
+// overlay.
 struct LitOptions {
   bool softShadows = true;      // four filtered shadow taps instead of one
   bool vertexLighting = false;  // sun, sky and highlight per corner; shadow and fog per pixel
+  bool textured = true;         // false: the material has no picture, the pixel samples none
 };
 [[nodiscard]] const ShaderBodies& litShader(LitVariant variant, LitOptions options = {});
 [[nodiscard]] const ShaderBodies& shadowDepthShader();
