@@ -245,6 +245,8 @@ void runMissionFrames(benchmark::State& state, bool pictures,
     const render::FrameStats& stats = game.world().service<render::RenderSystem>()->lastStats();
     state.counters["draws"] = stats.drawCalls;
     state.counters["shadow_draws"] = stats.shadowDrawCalls;
+    state.counters["mesh_draws"] = stats.meshesDrawn;  // moving things; the rest is scenery
+    state.counters["overlay_draws"] = stats.overlayDrawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
   }
 }

@@ -341,22 +341,28 @@ void GlRenderer::renderSky(const FrameSettings& s, const glm::mat4& viewProjecti
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  sky_->use();
+  // Lit per corner, the world mixes its fog in sRGB: so does the sky, and its horizon meets the
+  // fogged ground without an edge.
+  const bool srgb = profile_.perVertexLighting;
+  const SkyProgram& sky = sky_[srgb ? 1 : 0];
+  const SkyUniforms& u = sky.u;
+  sky.program->use();
   currentWorld_ = nullptr;
+  const auto colour = [srgb](const glm::vec3& c) { return srgb ? c : toLinear(c); };
   const glm::mat4 inverse = glm::inverse(viewProjection);
-  const glm::vec3 zenith = toLinear(s.skyZenith);
-  const glm::vec3 horizon = toLinear(s.skyHorizon);
-  const glm::vec3 fog = toLinear(s.fogColor);
+  const glm::vec3 zenith = colour(s.skyZenith);
+  const glm::vec3 horizon = colour(s.skyHorizon);
+  const glm::vec3 fog = colour(s.fogColor);
   const glm::vec3 toSun = glm::normalize(s.directionToSun);
   const glm::vec3 sunLight = toLinear(s.sunColor) * s.sunIntensity;
-  glUniformMatrix4fv(skyU_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(skyU_.zenith, 1, glm::value_ptr(zenith));
-  glUniform3fv(skyU_.horizon, 1, glm::value_ptr(horizon));
-  glUniform3fv(skyU_.fogColor, 1, glm::value_ptr(fog));
-  glUniform3fv(skyU_.toSun, 1, glm::value_ptr(toSun));
-  glUniform3fv(skyU_.sunLight, 1, glm::value_ptr(sunLight));
+  glUniformMatrix4fv(u.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(u.zenith, 1, glm::value_ptr(zenith));
+  glUniform3fv(u.horizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(u.fogColor, 1, glm::value_ptr(fog));
+  glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
+  glUniform3fv(u.sunLight, 1, glm::value_ptr(sunLight));
   const glm::vec3 eye = glm::vec3(glm::inverse(s.view)[3]);
-  glUniform3fv(skyU_.eye, 1, glm::value_ptr(eye));
+  glUniform3fv(u.eye, 1, glm::value_ptr(eye));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
@@ -395,21 +401,31 @@ void GlRenderer::renderOverlay(const RecordedFrame& frame) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  overlay_->use();
   currentWorld_ = nullptr;
-  glUniform2fv(overlayU_.overlaySize, 1, glm::value_ptr(size));
   const glm::vec2 pixelToOverlay = size / viewport;
-  glUniform2fv(overlayU_.pixelToOverlay, 1, glm::value_ptr(pixelToOverlay));
-  glUniform1f(overlayU_.viewportHeight, viewport.y);
-  glUniform1i(overlayU_.texture, 0);
+  for (const OverlayProgram& o : overlay_) {
+    o.program->use();
+    glUniform2fv(o.u.overlaySize, 1, glm::value_ptr(size));
+    glUniform2fv(o.u.pixelToOverlay, 1, glm::value_ptr(pixelToOverlay));
+    glUniform1f(o.u.viewportHeight, viewport.y);
+    glUniform1i(o.u.texture, 0);
+  }
   ensureQuadIndices(overlay.quadCount());
   glBindVertexArray(overlayVao_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
   glBufferData(GL_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(overlay.vertices.size() * sizeof(OverlayVertex)),
                overlay.vertices.data(), GL_STREAM_DRAW);
+  const GlProgram* current = overlay_.back().program.get();
   for (const OverlayBatch& batch : overlay.batches) {
     const GpuTexture* texture = textures_.find(batch.texture);
+    // Plain quads (no picture) skip the texture tap, upright ones the clip test.
+    const GlProgram* wanted =
+        overlay_[(batch.clipped ? 2U : 0U) + (texture != nullptr ? 1U : 0U)].program.get();
+    if (wanted != current) {
+      wanted->use();
+      current = wanted;
+    }
     glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->id : whiteTexture_);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
                    indexOffset(batch.firstQuad * 6));

@@ -242,9 +242,9 @@ void main() {
 
 constexpr std::string_view kSkyFragment = R"(
 in vec3 vRay;
-uniform vec3 uZenith;   // linear
-uniform vec3 uHorizon;  // linear
-uniform vec3 uFogColor; // linear
+uniform vec3 uZenith;   // linear (sRGB in the sRGB variant, as are the next two)
+uniform vec3 uHorizon;
+uniform vec3 uFogColor;
 uniform vec3 uToSun;
 uniform vec3 uSunLight;
 out vec4 fragColor;
@@ -269,7 +269,11 @@ void main() {
   t1024 *= t1024;
   t1024 *= t1024;
   sky += uSunLight * (t1024 * t128 * t32 * t16 * 3.0 + t16 * t8 * 0.06);
+#if QV_SRGB_SKY
+  fragColor = vec4(clamp(sky, 0.0, 1.0), 1.0);  // colours arrive as sRGB
+#else
   fragColor = vec4(pow(clamp(sky, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+#endif
 }
 )";
 
@@ -298,11 +302,15 @@ layout(location = 3) in vec4 aClip;
 uniform vec2 uOverlaySize;
 out vec2 vUv;
 out vec4 vColor;
+#if QV_CLIP
 flat out vec4 vClip;
+#endif
 void main() {
   vUv = aUv;
   vColor = aColor;
+#if QV_CLIP
   vClip = aClip;
+#endif
   vec2 ndc = vec2(aPosition.x / uOverlaySize.x * 2.0 - 1.0, 1.0 - aPosition.y / uOverlaySize.y * 2.0);
   gl_Position = vec4(ndc, 0.0, 1.0);
 }
@@ -311,15 +319,24 @@ void main() {
 constexpr std::string_view kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-flat in vec4 vClip;
 uniform sampler2D uTexture;
+out vec4 fragColor;
+#if QV_CLIP
+// Only rotated quads test their clip rect per pixel; upright ones arrive already cut.
+flat in vec4 vClip;
 uniform vec2 uPixelToOverlay;  // overlay units per framebuffer pixel
 uniform float uViewportHeight;
-out vec4 fragColor;
+#endif
 void main() {
+#if QV_CLIP
   vec2 p = vec2(gl_FragCoord.x, uViewportHeight - gl_FragCoord.y) * uPixelToOverlay;
   if (p.x < vClip.x || p.y < vClip.y || p.x >= vClip.z || p.y >= vClip.w) discard;
+#endif
+#if QV_TEXTURED
   fragColor = texture(uTexture, vUv) * vColor;
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 
@@ -357,17 +374,27 @@ const ShaderBodies& shadowDepthShader() {
   static const ShaderBodies bodies{"shadow depth", kShadowVertex, kShadowFragment, {}};
   return bodies;
 }
-const ShaderBodies& skyShader() {
-  static const ShaderBodies bodies{"sky", kSkyVertex, kSkyFragment, {}};
-  return bodies;
+const ShaderBodies& skyShader(bool srgb) {
+  static const ShaderBodies linear{"sky", kSkyVertex, kSkyFragment, "#define QV_SRGB_SKY 0\n"};
+  static const ShaderBodies mixedInSrgb{"sky (sRGB)", kSkyVertex, kSkyFragment,
+                                        "#define QV_SRGB_SKY 1\n"};
+  return srgb ? mixedInSrgb : linear;
 }
 const ShaderBodies& upscaleShader() {
   static const ShaderBodies bodies{"upscale", kUpscaleVertex, kUpscaleFragment, {}};
   return bodies;
 }
-const ShaderBodies& overlayShader() {
-  static const ShaderBodies bodies{"overlay", kOverlayVertex, kOverlayFragment, {}};
-  return bodies;
+const ShaderBodies& overlayShader(bool clipped, bool textured) {
+  static const std::array<ShaderBodies, 4> bodies{
+      ShaderBodies{"overlay", kOverlayVertex, kOverlayFragment,
+                   "#define QV_CLIP 0\n#define QV_TEXTURED 0\n"},
+      ShaderBodies{"overlay (textured)", kOverlayVertex, kOverlayFragment,
+                   "#define QV_CLIP 0\n#define QV_TEXTURED 1\n"},
+      ShaderBodies{"overlay (clipped)", kOverlayVertex, kOverlayFragment,
+                   "#define QV_CLIP 1\n#define QV_TEXTURED 0\n"},
+      ShaderBodies{"overlay (clipped, textured)", kOverlayVertex, kOverlayFragment,
+                   "#define QV_CLIP 1\n#define QV_TEXTURED 1\n"}};
+  return bodies.at((clipped ? 2U : 0U) + (textured ? 1U : 0U));
 }
 
 }  // namespace qv::render

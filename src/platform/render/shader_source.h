@@ -36,8 +36,10 @@ struct LitOptions {
 };
 [[nodiscard]] const ShaderBodies& litShader(LitVariant variant, LitOptions options = {});
 [[nodiscard]] const ShaderBodies& shadowDepthShader();
-[[nodiscard]] const ShaderBodies& skyShader();
-[[nodiscard]] const ShaderBodies& overlayShader();
+// `srgb`: the gradient and fog are given and mixed in sRGB (no power per pixel).
+[[nodiscard]] const ShaderBodies& skyShader(bool srgb = false);
+// `clipped`: tests each pixel against the quad's clip rect; `textured`: samples its picture.
+[[nodiscard]] const ShaderBodies& overlayShader(bool clipped = true, bool textured = true);
 [[nodiscard]] const ShaderBodies& upscaleShader();
 
 }  // namespace qv::render
