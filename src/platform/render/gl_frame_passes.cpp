@@ -328,7 +328,13 @@ void GlRenderer::renderWorldPass(const MeshPass& pass, bool blended) {
       const LitUniforms& u = useWorldProgram(*material);
       glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(identity));
       glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
-      applyMaterial(u, *material, glm::vec4(1.0F));
+      if (group.colourInVertices) {
+        Material look = *material;
+        look.baseColor = glm::vec4(glm::vec3(1.0F), material->baseColor.a);
+        applyMaterial(u, look, glm::vec4(1.0F));
+      } else {
+        applyMaterial(u, *material, glm::vec4(1.0F));
+      }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(group.indexCount), GL_UNSIGNED_INT,
                      indexOffset(group.firstIndex));
       ++stats_.drawCalls;
