@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,18 @@ constexpr int kDriveFrames = 1200;
 
 double millisSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Processor time of every thread of the process (the game's and software GL's), milliseconds.
+// On a machine shared with other work the wall time of a frame swings with their load; the
+// work the frame itself needed does not.
+double processCpuMillis() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // The game process around one world, as GameApp builds it, with a data folder of its own.
@@ -216,11 +229,14 @@ void runMissionFrames(benchmark::State& state, bool pictures,
   PedalCycle pedals(game.services());
   float topKmh = 0.0f;
   int frame = 0;
+  const double cpuStart = processCpuMillis();
   for (auto _ : state) {
     pedals.step(frame++);
     game.frame(kFrameSeconds);
     topKmh = std::max(topKmh, std::abs(car->speedKmh()));
   }
+  state.counters["cpu_ms_all_threads"] =
+      (processCpuMillis() - cpuStart) / static_cast<double>(std::max<std::int64_t>(1, frame));
   if (levelEnded(game)) state.SkipWithError("the level ended while frames were measured");
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -229,6 +245,8 @@ void runMissionFrames(benchmark::State& state, bool pictures,
     const render::FrameStats& stats = game.world().service<render::RenderSystem>()->lastStats();
     state.counters["draws"] = stats.drawCalls;
     state.counters["shadow_draws"] = stats.shadowDrawCalls;
+    state.counters["mesh_draws"] = stats.meshesDrawn;  // moving things; the rest is scenery
+    state.counters["overlay_draws"] = stats.overlayDrawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
   }
 }

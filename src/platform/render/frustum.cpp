@@ -21,4 +21,12 @@ bool Frustum::mayContainSphere(const glm::vec3& centre, float radius) const {
   return true;
 }
 
+bool Frustum::mayContainSwept(const glm::vec3& from, const glm::vec3& to, float radius) const {
+  for (const glm::vec4& p : planes_) {
+    const glm::vec3 n(p);
+    if (glm::dot(n, from) + p.w < -radius && glm::dot(n, to) + p.w < -radius) return false;
+  }
+  return true;
+}
+
 }  // namespace qv::render

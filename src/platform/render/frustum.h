@@ -16,6 +16,10 @@ class Frustum {
 
   // False only when the sphere is certainly outside; spheres touching an edge count as in.
   [[nodiscard]] bool mayContainSphere(const glm::vec3& centre, float radius) const;
+  // The same for a sphere swept from `from` to `to` (a capsule): where a caster's shadow may
+  // fall. False only when both ends are beyond the same plane.
+  [[nodiscard]] bool mayContainSwept(const glm::vec3& from, const glm::vec3& to,
+                                     float radius) const;
 
  private:
   std::array<glm::vec4, 6> planes_{};  // xyz inward normal, w offset

@@ -60,6 +60,8 @@ void* indexOffset(std::uint32_t index) {
 // Casters well above the focus (towers beside a car park) still throw their shadow into it;
 // higher than this, the low sun's shadow of a roof falls outside the map anyway.
 constexpr float kMinCasterHeight = 30.0F;
+// Shadows are caught on ground down to this far below the focus (ramps, kerbs, a lower street).
+constexpr float kShadowGroundBelowFocus = 2.0F;
 
 }  // namespace
 
@@ -74,6 +76,14 @@ void GlRenderer::collectDraws(const RecordedFrame& frame, MeshPass& pass, bool s
   const auto beyondSight = [&](const glm::vec3& centre, float radius) {
     return glm::distance(centre, camera) - radius > drawDistance;
   };
+  // A caster counts only if its shadow may fall where the camera looks: its sphere swept away
+  // from the sun down to the ground around the focus (a little below it, for slopes).
+  const glm::vec3 toSun = glm::normalize(s.directionToSun);
+  const float groundY = s.shadowFocus.y - kShadowGroundBelowFocus;
+  const auto castsInView = [&](const glm::vec3& centre, float radius) {
+    const float drop = std::max(centre.y + radius - groundY, 0.0F) / std::max(toSun.y, 0.2F);
+    return viewVolume.mayContainSwept(centre, centre - toSun * drop, radius);
+  };
   for (const MeshDraw& draw : frame.meshes) {
     const GpuMesh* mesh = meshes_.find(draw.mesh);
     const Material* material = materials_.find(draw.material);
@@ -87,7 +97,8 @@ void GlRenderer::collectDraws(const RecordedFrame& frame, MeshPass& pass, bool s
     const bool far = beyondSight(centre, radius);
     const bool inView = !far && viewVolume.mayContainSphere(centre, radius);
     const bool inShadow = shadowed && !far && !blended && material->castsShadow &&
-                          shadowVolume.mayContainSphere(centre, radius);
+                          shadowVolume.mayContainSphere(centre, radius) &&
+                          castsInView(centre, radius);
     if (!inView && !inShadow) {
       ++stats_.meshesCulled;
       continue;
@@ -105,10 +116,11 @@ void GlRenderer::collectDraws(const RecordedFrame& frame, MeshPass& pass, bool s
       continue;
     }
     const bool far = beyondSight(batch->centre, batch->radius);
-    pass.batches.push_back(
-        {batch, glm::distance(batch->centre, camera) - batch->radius,
-         !far && viewVolume.mayContainSphere(batch->centre, batch->radius),
-         shadowed && !far && shadowVolume.mayContainSphere(batch->centre, batch->radius)});
+    pass.batches.push_back({batch, glm::distance(batch->centre, camera) - batch->radius,
+                            !far && viewVolume.mayContainSphere(batch->centre, batch->radius),
+                            shadowed && !far &&
+                                shadowVolume.mayContainSphere(batch->centre, batch->radius) &&
+                                castsInView(batch->centre, batch->radius)});
   }
   // Near to far, so the depth test spares the shading of what is hidden behind; the unlit
   // program is kept apart so it is switched to once.
@@ -225,7 +237,8 @@ void GlRenderer::setFrameUniforms(const FrameSettings& s, const glm::mat4& viewP
   const glm::vec3 sunLight = toLinear(s.sunColor) * s.sunIntensity;
   const glm::vec3 sky = toLinear(s.ambientSky) * s.ambientIntensity;
   const glm::vec3 ground = toLinear(s.ambientGround) * s.ambientIntensity;
-  const glm::vec3 fog = toLinear(s.fogColor);
+  // Lit per corner, the pixel mixes its fog in sRGB.
+  const glm::vec3 fog = profile_.perVertexLighting ? s.fogColor : toLinear(s.fogColor);
   const glm::vec3 camera = glm::vec3(glm::inverse(s.view)[3]);
   for (const WorldProgram& w : world_) {
     const LitUniforms& u = w.u;
@@ -254,7 +267,8 @@ const GlRenderer::LitUniforms& GlRenderer::useWorldProgram(const Material& mater
   const LitVariant variant = material.unlit   ? LitVariant::unlit
                              : frameShadowed_ ? LitVariant::shadowed
                                               : LitVariant::unshadowed;
-  const WorldProgram* wanted = &world_[static_cast<std::size_t>(variant)];
+  const WorldProgram* wanted =
+      &world_[static_cast<std::size_t>(variant) * 2 + (textured(material) ? 1U : 0U)];
   if (wanted != currentWorld_) {
     wanted->program->use();
     currentWorld_ = wanted;
@@ -314,7 +328,13 @@ void GlRenderer::renderWorldPass(const MeshPass& pass, bool blended) {
       const LitUniforms& u = useWorldProgram(*material);
       glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(identity));
       glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
-      applyMaterial(u, *material, glm::vec4(1.0F));
+      if (group.colourInVertices) {
+        Material look = *material;
+        look.baseColor = glm::vec4(glm::vec3(1.0F), material->baseColor.a);
+        applyMaterial(u, look, glm::vec4(1.0F));
+      } else {
+        applyMaterial(u, *material, glm::vec4(1.0F));
+      }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(group.indexCount), GL_UNSIGNED_INT,
                      indexOffset(group.firstIndex));
       ++stats_.drawCalls;
@@ -327,22 +347,28 @@ void GlRenderer::renderSky(const FrameSettings& s, const glm::mat4& viewProjecti
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  sky_->use();
+  // Lit per corner, the world mixes its fog in sRGB: so does the sky, and its horizon meets the
+  // fogged ground without an edge.
+  const bool srgb = profile_.perVertexLighting;
+  const SkyProgram& sky = sky_[srgb ? 1 : 0];
+  const SkyUniforms& u = sky.u;
+  sky.program->use();
   currentWorld_ = nullptr;
+  const auto colour = [srgb](const glm::vec3& c) { return srgb ? c : toLinear(c); };
   const glm::mat4 inverse = glm::inverse(viewProjection);
-  const glm::vec3 zenith = toLinear(s.skyZenith);
-  const glm::vec3 horizon = toLinear(s.skyHorizon);
-  const glm::vec3 fog = toLinear(s.fogColor);
+  const glm::vec3 zenith = colour(s.skyZenith);
+  const glm::vec3 horizon = colour(s.skyHorizon);
+  const glm::vec3 fog = colour(s.fogColor);
   const glm::vec3 toSun = glm::normalize(s.directionToSun);
   const glm::vec3 sunLight = toLinear(s.sunColor) * s.sunIntensity;
-  glUniformMatrix4fv(skyU_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(skyU_.zenith, 1, glm::value_ptr(zenith));
-  glUniform3fv(skyU_.horizon, 1, glm::value_ptr(horizon));
-  glUniform3fv(skyU_.fogColor, 1, glm::value_ptr(fog));
-  glUniform3fv(skyU_.toSun, 1, glm::value_ptr(toSun));
-  glUniform3fv(skyU_.sunLight, 1, glm::value_ptr(sunLight));
+  glUniformMatrix4fv(u.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(u.zenith, 1, glm::value_ptr(zenith));
+  glUniform3fv(u.horizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(u.fogColor, 1, glm::value_ptr(fog));
+  glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
+  glUniform3fv(u.sunLight, 1, glm::value_ptr(sunLight));
   const glm::vec3 eye = glm::vec3(glm::inverse(s.view)[3]);
-  glUniform3fv(skyU_.eye, 1, glm::value_ptr(eye));
+  glUniform3fv(u.eye, 1, glm::value_ptr(eye));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
@@ -381,21 +407,31 @@ void GlRenderer::renderOverlay(const RecordedFrame& frame) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  overlay_->use();
   currentWorld_ = nullptr;
-  glUniform2fv(overlayU_.overlaySize, 1, glm::value_ptr(size));
   const glm::vec2 pixelToOverlay = size / viewport;
-  glUniform2fv(overlayU_.pixelToOverlay, 1, glm::value_ptr(pixelToOverlay));
-  glUniform1f(overlayU_.viewportHeight, viewport.y);
-  glUniform1i(overlayU_.texture, 0);
+  for (const OverlayProgram& o : overlay_) {
+    o.program->use();
+    glUniform2fv(o.u.overlaySize, 1, glm::value_ptr(size));
+    glUniform2fv(o.u.pixelToOverlay, 1, glm::value_ptr(pixelToOverlay));
+    glUniform1f(o.u.viewportHeight, viewport.y);
+    glUniform1i(o.u.texture, 0);
+  }
   ensureQuadIndices(overlay.quadCount());
   glBindVertexArray(overlayVao_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
   glBufferData(GL_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(overlay.vertices.size() * sizeof(OverlayVertex)),
                overlay.vertices.data(), GL_STREAM_DRAW);
+  const GlProgram* current = overlay_.back().program.get();
   for (const OverlayBatch& batch : overlay.batches) {
     const GpuTexture* texture = textures_.find(batch.texture);
+    // Plain quads (no picture) skip the texture tap, upright ones the clip test.
+    const GlProgram* wanted =
+        overlay_[(batch.clipped ? 2U : 0U) + (texture != nullptr ? 1U : 0U)].program.get();
+    if (wanted != current) {
+      wanted->use();
+      current = wanted;
+    }
     glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->id : whiteTexture_);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
                    indexOffset(batch.firstQuad * 6));

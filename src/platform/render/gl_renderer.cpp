@@ -84,23 +84,13 @@ bool GlRenderer::initialise(std::string& error) {
     return false;
   }
   shadowDepth_ = GlProgram::build(shadowDepthShader(), dialect_, error);
-  if (shadowDepth_) sky_ = GlProgram::build(skyShader(), dialect_, error);
-  if (sky_) overlay_ = GlProgram::build(overlayShader(), dialect_, error);
-  if (overlay_) upscale_ = GlProgram::build(upscaleShader(), dialect_, error);
+  if (shadowDepth_ && buildSkyPrograms(error)) buildOverlayPrograms(error);
+  if (overlay_.back().program) upscale_ = GlProgram::build(upscaleShader(), dialect_, error);
   if (!upscale_) {
     releaseAll();
     return false;
   }
   shadowU_ = {shadowDepth_->location("uModel"), shadowDepth_->location("uLightViewProjection")};
-  skyU_ = {sky_->location("uInverseViewProjection"),
-           sky_->location("uZenith"),
-           sky_->location("uHorizon"),
-           sky_->location("uFogColor"),
-           sky_->location("uToSun"),
-           sky_->location("uSunLight"),
-           sky_->location("uEye")};
-  overlayU_ = {overlay_->location("uOverlaySize"), overlay_->location("uTexture"),
-               overlay_->location("uPixelToOverlay"), overlay_->location("uViewportHeight")};
 
   if (!allocateShadowMap(profile_.shadowMapSize, error)) {
     releaseAll();
@@ -136,11 +126,12 @@ bool GlRenderer::initialise(std::string& error) {
 }
 
 bool GlRenderer::buildWorldPrograms(std::string& error) {
-  const LitOptions lit{profile_.softShadows, profile_.perVertexLighting};
-  for (LitVariant v : {LitVariant::shadowed, LitVariant::unshadowed, LitVariant::unlit}) {
-    WorldProgram& w = world_[static_cast<std::size_t>(v)];
+  for (std::size_t slot = 0; slot < world_.size(); ++slot) {
+    const auto variant = static_cast<LitVariant>(slot / 2);
+    const LitOptions lit{profile_.softShadows, profile_.perVertexLighting, slot % 2 == 1};
+    WorldProgram& w = world_[slot];
     if (w.program) w.program->release();
-    w.program = GlProgram::build(litShader(v, lit), dialect_, error);
+    w.program = GlProgram::build(litShader(variant, lit), dialect_, error);
     if (!w.program) return false;
     const GlProgram& l = *w.program;
     w.u = {l.location("uModel"),        l.location("uNormalMatrix"), l.location("uViewProjection"),
@@ -151,6 +142,35 @@ bool GlRenderer::buildWorldPrograms(std::string& error) {
            l.location("uShadowMatrix"), l.location("uShadowMap"),    l.location("uShadowTexel")};
   }
   currentWorld_ = nullptr;
+  return true;
+}
+
+bool GlRenderer::buildSkyPrograms(std::string& error) {
+  for (std::size_t slot = 0; slot < sky_.size(); ++slot) {
+    SkyProgram& k = sky_[slot];
+    k.program = GlProgram::build(skyShader(slot == 1), dialect_, error);
+    if (!k.program) return false;
+    const GlProgram& p = *k.program;
+    k.u = {p.location("uInverseViewProjection"),
+           p.location("uZenith"),
+           p.location("uHorizon"),
+           p.location("uFogColor"),
+           p.location("uToSun"),
+           p.location("uSunLight"),
+           p.location("uEye")};
+  }
+  return true;
+}
+
+bool GlRenderer::buildOverlayPrograms(std::string& error) {
+  for (std::size_t slot = 0; slot < overlay_.size(); ++slot) {
+    OverlayProgram& o = overlay_[slot];
+    o.program = GlProgram::build(overlayShader(slot >= 2, slot % 2 == 1), dialect_, error);
+    if (!o.program) return false;
+    const GlProgram& p = *o.program;
+    o.u = {p.location("uOverlaySize"), p.location("uTexture"), p.location("uPixelToOverlay"),
+           p.location("uViewportHeight")};
+  }
   return true;
 }
 
@@ -207,6 +227,11 @@ void GlRenderer::setQuality(RenderQuality quality) {
     return;
   }
   quality_ = quality;
+  if (next.trilinear != previous.trilinear) {
+    for (GLuint texture : procedural_) {
+      if (texture != 0) applyTextureSampling(texture, worldSampling());
+    }
+  }
   log::infof("renderer: {} quality", qualityName(quality));
 }
 
@@ -285,8 +310,14 @@ void GlRenderer::releaseAll() {
   if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
   shadowFbo_ = 0;
   releaseSceneTarget();
-  for (auto* p : {&shadowDepth_, &sky_, &overlay_, &upscale_}) {
+  for (auto* p : {&shadowDepth_, &upscale_}) {
     if (*p) (*p)->release();
+  }
+  for (SkyProgram& k : sky_) {
+    if (k.program) k.program->release();
+  }
+  for (OverlayProgram& o : overlay_) {
+    if (o.program) o.program->release();
   }
   for (WorldProgram& w : world_) {
     if (w.program) w.program->release();
@@ -297,8 +328,14 @@ void GlRenderer::abandonAll() {
   meshes_.clear();
   batches_.clear();
   textures_.clear();
-  for (auto* p : {&shadowDepth_, &sky_, &overlay_, &upscale_}) {
+  for (auto* p : {&shadowDepth_, &upscale_}) {
     if (*p) (*p)->abandon();
+  }
+  for (SkyProgram& k : sky_) {
+    if (k.program) k.program->abandon();
+  }
+  for (OverlayProgram& o : overlay_) {
+    if (o.program) o.program->abandon();
   }
   for (WorldProgram& w : world_) {
     if (w.program) w.program->abandon();
@@ -328,8 +365,7 @@ bool GlRenderer::ensureProceduralTexture(TextureKind kind) {
   if (kind == TextureKind::none || procedural_[kindIndex(kind)] != 0) return true;
   const Image image = generateTexture(kind, options_.proceduralTextureSize);
   if (image.empty()) return false;
-  procedural_[kindIndex(kind)] =
-      uploadTexture(image, {TextureFilter::linear, true, options_.anisotropy});
+  procedural_[kindIndex(kind)] = uploadTexture(image, worldSampling());
   return true;
 }
 

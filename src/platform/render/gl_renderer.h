@@ -106,8 +106,16 @@ class GlRenderer final : public Renderer {
   struct SkyUniforms {
     GLint inverseViewProjection, zenith, horizon, fogColor, toSun, sunLight, eye;
   };
+  struct SkyProgram {
+    std::unique_ptr<GlProgram> program;
+    SkyUniforms u{};
+  };
   struct OverlayUniforms {
     GLint overlaySize, texture, pixelToOverlay, viewportHeight;
+  };
+  struct OverlayProgram {
+    std::unique_ptr<GlProgram> program;
+    OverlayUniforms u{};
   };
   struct MeshPass;  // a frame's surviving mesh draws, see gl_frame_passes.cpp
 
@@ -115,6 +123,8 @@ class GlRenderer final : public Renderer {
              const GlRendererOptions& options);
   bool initialise(std::string& error);
   bool buildWorldPrograms(std::string& error);
+  bool buildSkyPrograms(std::string& error);
+  bool buildOverlayPrograms(std::string& error);
   bool allocateShadowMap(int size, std::string& error);
   // The world's own framebuffer when it is drawn below the window's size; 0 draws straight
   // into the window.
@@ -123,6 +133,10 @@ class GlRenderer final : public Renderer {
   [[nodiscard]] int shadowMapSize() const { return profile_.shadowMapSize; }
   [[nodiscard]] bool contextAlive() const { return !contextLifetime_.expired(); }
   bool ensureProceduralTexture(TextureKind kind);
+  // How the world's own (procedural) textures are filtered on the current step.
+  [[nodiscard]] TextureSampling worldSampling() const {
+    return {TextureFilter::linear, true, options_.anisotropy, profile_.trilinear};
+  }
   void releaseAll();
   void abandonAll();
 
@@ -142,6 +156,9 @@ class GlRenderer final : public Renderer {
   const LitUniforms& useWorldProgram(const Material& material);
   void applyMaterial(const LitUniforms& u, const Material& material, const glm::vec4& tint);
   GLuint textureFor(const Material& material) const;
+  [[nodiscard]] bool textured(const Material& material) const {
+    return textureFor(material) != whiteTexture_;
+  }
   void ensureQuadIndices(std::uint32_t quads);
 
   ShaderDialect dialect_;
@@ -155,16 +172,15 @@ class GlRenderer final : public Renderer {
   GLuint sceneDepth_ = 0;
   glm::ivec2 sceneSize_{0, 0};
 
-  std::array<WorldProgram, 3> world_;  // by LitVariant
+  // By LitVariant, then without and with a texture.
+  std::array<WorldProgram, 6> world_;
   const WorldProgram* currentWorld_ = nullptr;
   bool frameShadowed_ = false;
   std::unique_ptr<GlProgram> shadowDepth_;
-  std::unique_ptr<GlProgram> sky_;
-  std::unique_ptr<GlProgram> overlay_;
+  std::array<SkyProgram, 2> sky_;          // gradient mixed in linear light, then in sRGB
+  std::array<OverlayProgram, 4> overlay_;  // without and with a clip test, then a texture
   std::unique_ptr<GlProgram> upscale_;
   ShadowUniforms shadowU_{};
-  SkyUniforms skyU_{};
-  OverlayUniforms overlayU_{};
 
   GLuint shadowFbo_ = 0;
   GLuint shadowTexture_ = 0;

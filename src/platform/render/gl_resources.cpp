@@ -18,7 +18,10 @@ void applySampling(const TextureSampling& s) {
   const bool nearest = s.filter == TextureFilter::nearest;
   const GLint mag = nearest ? GL_NEAREST : GL_LINEAR;
   GLint min = mag;
-  if (s.mipmapsAndRepeat) min = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+  if (s.mipmapsAndRepeat) {
+    min = nearest ? GL_NEAREST_MIPMAP_NEAREST
+                  : (s.blendLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   const GLint wrap = s.mipmapsAndRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -43,6 +46,11 @@ void uploadLevels(const Image& image, bool allocate, const TextureSampling& s) {
 }
 
 }  // namespace
+
+void applyTextureSampling(GLuint texture, const TextureSampling& sampling) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  applySampling(sampling);
+}
 
 GpuGeometry uploadWorldGeometry(std::span<const WorldVertex> vertices,
                                 std::span<const std::uint32_t> indices) {

@@ -27,12 +27,18 @@ struct TextureSampling {
   TextureFilter filter = TextureFilter::linear;
   bool mipmapsAndRepeat = false;  // surfaces of the world tile and are seen at a slant
   float anisotropy = 1.0F;        // 1 turns it off; ignored without the extension
+  // Between two mipmap levels: blended (trilinear), or the nearer one alone, which halves the
+  // taps where software GL pays most and shows a faint seam where the level changes.
+  bool blendLevels = true;
 };
 
 [[nodiscard]] GLuint uploadTexture(const Image& image, const TextureSampling& sampling);
 // Replaces the picture, reallocating when the size changed.
 void replaceTexture(GLuint texture, const Image& image, bool sizeChanged,
                     const TextureSampling& sampling);
+
+// Re-applies the filters of `sampling` to a texture (a new quality step).
+void applyTextureSampling(GLuint texture, const TextureSampling& sampling);
 
 // Largest anisotropy the context offers, 1 when it has none.
 [[nodiscard]] float maxSupportedAnisotropy();

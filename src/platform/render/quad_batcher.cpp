@@ -42,12 +42,39 @@ std::array<glm::vec2, 4> corners(const Quad2D& q) {
   return p;
 }
 
+constexpr float kFar = std::numeric_limits<float>::max();
+constexpr glm::vec4 kNoClip{-kFar, -kFar, kFar, kFar};
+
 glm::vec4 clipBox(const Quad2D& q) {
-  if (!q.clip) {
-    constexpr float kFar = std::numeric_limits<float>::max();
-    return {-kFar, -kFar, kFar, kFar};
-  }
+  if (!q.clip) return kNoClip;
   return {q.clip->x, q.clip->y, q.clip->right(), q.clip->bottom()};
+}
+
+glm::vec4 colourAt(const Quad2D& q, float u, float v) {
+  const auto& c = q.colors;
+  return glm::mix(glm::mix(c[kTopLeft], c[kTopRight], u),
+                  glm::mix(c[kBottomLeft], c[kBottomRight], u), v);
+}
+
+// An upright quad cut to its clip rect: the part inside, with its uvs and corner colours
+// where the cut falls, and no clip left to test.
+Quad2D cutToClip(const Quad2D& q, const glm::vec4& clip) {
+  const Rect& d = q.dest;
+  const float x0 = std::max(d.x, clip.x);
+  const float y0 = std::max(d.y, clip.y);
+  const float x1 = std::min(d.right(), clip.z);
+  const float y1 = std::min(d.bottom(), clip.w);
+  const float u0 = (x0 - d.x) / d.width;
+  const float u1 = (x1 - d.x) / d.width;
+  const float v0 = (y0 - d.y) / d.height;
+  const float v1 = (y1 - d.y) / d.height;
+  Quad2D cut = q;
+  cut.dest = {x0, y0, x1 - x0, y1 - y0};
+  cut.uv = {q.uv.x + q.uv.width * u0, q.uv.y + q.uv.height * v0, q.uv.width * (u1 - u0),
+            q.uv.height * (v1 - v0)};
+  cut.colors = {colourAt(q, u0, v0), colourAt(q, u1, v0), colourAt(q, u1, v1), colourAt(q, u0, v1)};
+  cut.clip.reset();
+  return cut;
 }
 
 bool outsideClip(const std::array<glm::vec2, 4>& p, const glm::vec4& clip) {
@@ -81,20 +108,25 @@ void appendQuads(std::span<const Quad2D> quads, const std::function<bool(Texture
       ++out.culled;
       continue;
     }
-    const auto p = corners(q);
-    const glm::vec4 clip = clipBox(q);
-    if (outsideClip(p, clip)) {
+    const glm::vec4 box = clipBox(q);
+    if (outsideClip(corners(q), box)) {
       ++out.culled;
       continue;
     }
-    const Rect& uv = q.uv;
+    const bool upright = q.rotation == 0.0F;
+    const Quad2D& shown = upright && q.clip ? cutToClip(q, box) : q;
+    const glm::vec4 clip = upright ? kNoClip : box;
+    const bool clipped = !upright && q.clip.has_value();
+    const auto p = corners(shown);
+    const Rect& uv = shown.uv;
     const std::array<glm::vec2, 4> uvs = {glm::vec2(uv.x, uv.y), glm::vec2(uv.right(), uv.y),
                                           glm::vec2(uv.right(), uv.bottom()),
                                           glm::vec2(uv.x, uv.bottom())};
     for (int c = 0; c < 4; ++c)
-      out.vertices.push_back({p[c], uvs[c], packColor(q.colors[c]), clip});
-    if (out.batches.empty() || out.batches.back().texture != q.texture) {
-      out.batches.push_back({q.texture, out.quadCount() - 1, 0});
+      out.vertices.push_back({p[c], uvs[c], packColor(shown.colors[c]), clip});
+    if (out.batches.empty() || out.batches.back().texture != q.texture ||
+        out.batches.back().clipped != clipped) {
+      out.batches.push_back({q.texture, out.quadCount() - 1, 0, clipped});
     }
     ++out.batches.back().quadCount;
   }

@@ -1,6 +1,8 @@
 #pragma once
 // Turns the UI's quads into overlay vertices. Consecutive quads with the same texture share a
 // draw; a texture change starts a new one, so the UI's painter's order is kept exactly.
+// Upright quads are cut to their clip rect here, so their pixels need no clip test; only
+// rotated quads carry their clip rect to the pixels (and draw apart from the rest).
 
 #include <functional>
 #include <span>
@@ -15,6 +17,7 @@ struct OverlayBatch {
   TextureId texture;
   std::uint32_t firstQuad = 0;
   std::uint32_t quadCount = 0;
+  bool clipped = false;  // its quads test their clip rect per pixel
 };
 
 struct OverlayGeometry {

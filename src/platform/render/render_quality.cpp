@@ -28,13 +28,14 @@ bool containsNoCase(std::string_view text, std::string_view word) {
 QualityProfile profileFor(RenderQuality quality) {
   switch (quality) {
     case RenderQuality::low:
-      return {0.5F, 0, false, true, 0.8F, 0.0F};
+      // The world at full size (crisp, and no stretching pass), paid for by cheap pixels.
+      return {1.0F, 0, false, true, 0.8F, 0.0F, false};
     case RenderQuality::medium:
-      return {0.7F, 1024, false, true, 0.9F, 0.6F};
+      return {0.7F, 1024, false, true, 0.9F, 0.6F, true};
     case RenderQuality::high:
       break;
   }
-  return {1.0F, 2048, true, false, 1.0F, 1.0F};
+  return {1.0F, 2048, true, false, 1.0F, 1.0F, true};
 }
 
 std::string_view qualityName(RenderQuality quality) {

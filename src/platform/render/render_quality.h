@@ -28,6 +28,8 @@ struct QualityProfile {
   // The shadow map covers this share of the scene's shadow radius around the focus: fewer
   // casters and sharper texels near the car, no shadows far off.
   float shadowRadiusShare = 1.0F;
+  // Textures of the world blend two mipmap levels; off, each pixel reads the nearer level only.
+  bool trilinear = true;
 };
 
 [[nodiscard]] QualityProfile profileFor(RenderQuality quality);

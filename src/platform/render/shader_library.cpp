@@ -24,9 +24,7 @@ uniform mat4 uShadowMatrix;  // world to shadow-map texture space [0, 1], orthog
 uniform vec3 uShadowTexel;   // 1 / map size, metres per texel, depth bias per metre
 
 out vec3 vWorldPos;
-out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
 out vec4 vShadow;  // shadow-map position and depth bias
 #if QV_VERTEX_LIGHT
 uniform vec3 uSunLight;
@@ -34,11 +32,19 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform float uSpecular;
-out vec3 vAmbient;  // hemisphere light, linear
-out vec3 vSun;      // sun light and its highlight on this corner, before the shadow
-out vec3 vGlint;
-out vec4 vBase;  // the material's colour times the corner's, linear; alpha straight
 uniform vec4 uBaseColor;
+uniform vec3 uEmissive;
+// The corner's finished colour, already written as sRGB: in full sun (highlight and glow
+// included) and, with shadows, out of it. Faces are flat, so the diffuse terms are the same at
+// every corner of a face; a texture's sRGB texel times an sRGB colour is the sRGB of their
+// linear product, so the pixel only multiplies.
+out vec3 vSunny;
+#if QV_SHADOWS
+out vec3 vShaded;
+#endif
+out float vAlpha;
+
+vec3 toSrgb(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
 
 float power64v(float x) {
   float x2 = x * x;
@@ -48,20 +54,22 @@ float power64v(float x) {
   float x32 = x16 * x16;
   return x32 * x32;
 }
+#else
+out vec3 vNormal;
+out vec4 vColor;
 #endif
 
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vec3 normal = uNormalMatrix * aNormal;
   vUv = aUv;
-  vColor = aColor;
 #if QV_SHADOWS
   // Faces are flat and the sun's projection orthographic, so the lookup position is linear
   // across a face: computed here once per corner instead of once per pixel. Pushing it out
   // along the normal (more on grazing faces) keeps flat ground free of acne without
   // detaching shadows from the objects that cast them.
-  vec3 n = normalize(vNormal);
+  vec3 n = normalize(normal);
   float ndl = clamp(dot(n, uToSun), 0.0, 1.0);
   vec3 offsetPos = world.xyz + n * uShadowTexel.y * (0.6 + 1.2 * (1.0 - ndl));
   float tanAngle = sqrt(1.0 - ndl * ndl) / max(ndl, 0.05);
@@ -70,26 +78,27 @@ void main() {
 #else
   vShadow = vec4(0.0);
 #endif
-#if QV_VERTEX_LIGHT && !QV_UNLIT
-  // Faces are flat, so the diffuse terms are the same at every corner of a face: lighting here
-  // instead of per pixel gives the same picture, except that highlights spread across a face.
-  vec3 nv = normalize(vNormal);
+#if QV_VERTEX_LIGHT
+  vec4 tinted = uBaseColor * aColor;
+  vec3 base = pow(max(tinted.rgb, vec3(0.0)), vec3(2.2));
+  vAlpha = tinted.a;
+#if QV_UNLIT
+  vSunny = toSrgb(base + uEmissive);
+#else
+  vec3 nv = normalize(normal);
   float sunAmount = max(dot(nv, uToSun), 0.0);
   vec3 toEyeV = normalize(uCameraPos - world.xyz);
   float highlightV = power64v(max(dot(nv, normalize(uToSun + toEyeV)), 0.0));
-  vAmbient = mix(uAmbientGround, uAmbientSky, nv.y * 0.5 + 0.5);
-  vSun = uSunLight * sunAmount;
-  vGlint = uSunLight * (uSpecular * highlightV * (sunAmount > 0.0 ? 1.0 : 0.0));
+  vec3 shaded = base * mix(uAmbientGround, uAmbientSky, nv.y * 0.5 + 0.5) + uEmissive;
+  vec3 glint = uSunLight * (uSpecular * highlightV * (sunAmount > 0.0 ? 1.0 : 0.0));
+  vSunny = toSrgb(shaded + base * uSunLight * sunAmount + glint);
+#if QV_SHADOWS
+  vShaded = toSrgb(shaded);
 #endif
-#if QV_VERTEX_LIGHT
-  // A power law turns a product into a product, so linearising here per corner is exact.
-  vec4 tinted = uBaseColor * aColor;
-  vBase = vec4(pow(max(tinted.rgb, vec3(0.0)), vec3(2.2)), tinted.a);
 #endif
-#if QV_VERTEX_LIGHT && QV_UNLIT
-  vAmbient = vec3(0.0);
-  vSun = vec3(0.0);
-  vGlint = vec3(0.0);
+#else
+  vNormal = normal;
+  vColor = aColor;
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -97,28 +106,30 @@ void main() {
 
 constexpr std::string_view kLitFragment = R"(
 in vec3 vWorldPos;
-in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
 in vec4 vShadow;
 #if QV_VERTEX_LIGHT
-in vec3 vAmbient;
-in vec3 vSun;
-in vec3 vGlint;
-in vec4 vBase;
+in vec3 vSunny;
+#if QV_SHADOWS
+in vec3 vShaded;
+#endif
+in float vAlpha;
+#else
+in vec3 vNormal;
+in vec4 vColor;
 #endif
 
 uniform vec4 uBaseColor;     // sRGB colour times the draw's tint; alpha straight
 uniform vec3 uEmissive;      // linear
 uniform float uSpecular;
-uniform sampler2D uAlbedo;   // plain white for untextured materials: cheaper than a branch
+uniform sampler2D uAlbedo;
 uniform float uTextureScale;
 
 uniform vec3 uToSun;
 uniform vec3 uSunLight;      // linear colour times intensity
 uniform vec3 uAmbientSky;    // linear, times ambient intensity
 uniform vec3 uAmbientGround;
-uniform vec3 uFogColor;      // linear
+uniform vec3 uFogColor;      // linear; sRGB when lit per corner
 uniform vec2 uFogRange;      // start, 1 / (end - start)
 uniform vec3 uCameraPos;
 
@@ -129,8 +140,9 @@ out vec4 fragColor;
 
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 
-// Variants are compiled with QV_UNLIT / QV_SHADOWS rather than branching on uniforms: a
-// software rasteriser pays for both sides of such a branch.
+// Variants are compiled with QV_UNLIT / QV_SHADOWS / QV_TEXTURED rather than branching on
+// uniforms: a software rasteriser pays for both sides of such a branch, and a texture tap is
+// the dearest thing a pixel does there.
 float sunVisibility() {
 #if QV_SHADOWS
   vec3 c = vShadow.xyz;
@@ -165,20 +177,26 @@ float power64(float x) {
 }
 
 void main() {
-#if QV_VERTEX_LIGHT
-  // Only the texture is linearised per pixel, and with a square (gamma 2) for a power.
+#if QV_TEXTURED
   vec4 texel = texture(uAlbedo, vUv * uTextureScale);
-  vec4 albedo = vec4(vBase.rgb * texel.rgb * texel.rgb, vBase.a * texel.a);
-  vec3 base = albedo.rgb;
 #else
-  vec4 albedo = uBaseColor * vColor * texture(uAlbedo, vUv * uTextureScale);
-  vec3 base = toLinear(albedo.rgb);
+  vec4 texel = vec4(1.0);
 #endif
+  float fog = clamp((length(vWorldPos - uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  fog = fog * fog * (3.0 - 2.0 * fog);
+#if QV_VERTEX_LIGHT
+#if QV_SHADOWS
+  vec3 lit = mix(vShaded, vSunny, sunVisibility());
+#else
+  vec3 lit = vSunny;
+#endif
+  // Fog mixed in sRGB: the same at both ends of its range, and no power per pixel.
+  fragColor = vec4(mix(lit * texel.rgb, uFogColor, fog), vAlpha * texel.a);
+#else
+  vec4 albedo = uBaseColor * vColor * texel;
+  vec3 base = toLinear(albedo.rgb);
 #if QV_UNLIT
   vec3 color = base + uEmissive;
-#elif QV_VERTEX_LIGHT
-  float shade = sunVisibility();
-  vec3 color = base * (vAmbient + vSun * shade) + vGlint * shade + uEmissive;
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -190,9 +208,9 @@ void main() {
   vec3 color = base * (ambient + uSunLight * sun) + uSunLight * (uSpecular * highlight * sun) +
                uEmissive;
 #endif
-  float fog = clamp((length(vWorldPos - uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-  color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
+  color = mix(color, uFogColor, fog);
   fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), albedo.a);
+#endif
 }
 )";
 
@@ -224,9 +242,9 @@ void main() {
 
 constexpr std::string_view kSkyFragment = R"(
 in vec3 vRay;
-uniform vec3 uZenith;   // linear
-uniform vec3 uHorizon;  // linear
-uniform vec3 uFogColor; // linear
+uniform vec3 uZenith;   // linear (sRGB in the sRGB variant, as are the next two)
+uniform vec3 uHorizon;
+uniform vec3 uFogColor;
 uniform vec3 uToSun;
 uniform vec3 uSunLight;
 out vec4 fragColor;
@@ -234,12 +252,28 @@ out vec4 fragColor;
 void main() {
   vec3 dir = normalize(vRay);
   float up = dir.y;
-  vec3 sky = mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.5));
+  vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(up, 0.0, 1.0)));
   // The band at the horizon melts into the fog so the far ground has no visible edge.
   sky = mix(uFogColor, sky, smoothstep(-0.02, 0.14, up));
-  float toward = max(dot(dir, normalize(uToSun)), 0.0);
-  sky += uSunLight * (pow(toward, 1200.0) * 3.0 + pow(toward, 24.0) * 0.06);
+  // The sun's disc (a power of 1200) and glow (24) by squaring: exact, and far cheaper than
+  // pow() on a software rasteriser.
+  float t = max(dot(dir, normalize(uToSun)), 0.0);
+  float t8 = t * t;
+  t8 *= t8;
+  t8 *= t8;
+  float t16 = t8 * t8;
+  float t32 = t16 * t16;
+  float t128 = t32 * t32;
+  t128 *= t128;
+  float t1024 = t128 * t128;
+  t1024 *= t1024;
+  t1024 *= t1024;
+  sky += uSunLight * (t1024 * t128 * t32 * t16 * 3.0 + t16 * t8 * 0.06);
+#if QV_SRGB_SKY
+  fragColor = vec4(clamp(sky, 0.0, 1.0), 1.0);  // colours arrive as sRGB
+#else
   fragColor = vec4(pow(clamp(sky, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+#endif
 }
 )";
 
@@ -268,11 +302,15 @@ layout(location = 3) in vec4 aClip;
 uniform vec2 uOverlaySize;
 out vec2 vUv;
 out vec4 vColor;
+#if QV_CLIP
 flat out vec4 vClip;
+#endif
 void main() {
   vUv = aUv;
   vColor = aColor;
+#if QV_CLIP
   vClip = aClip;
+#endif
   vec2 ndc = vec2(aPosition.x / uOverlaySize.x * 2.0 - 1.0, 1.0 - aPosition.y / uOverlaySize.y * 2.0);
   gl_Position = vec4(ndc, 0.0, 1.0);
 }
@@ -281,15 +319,24 @@ void main() {
 constexpr std::string_view kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-flat in vec4 vClip;
 uniform sampler2D uTexture;
+out vec4 fragColor;
+#if QV_CLIP
+// Only rotated quads test their clip rect per pixel; upright ones arrive already cut.
+flat in vec4 vClip;
 uniform vec2 uPixelToOverlay;  // overlay units per framebuffer pixel
 uniform float uViewportHeight;
-out vec4 fragColor;
+#endif
 void main() {
+#if QV_CLIP
   vec2 p = vec2(gl_FragCoord.x, uViewportHeight - gl_FragCoord.y) * uPixelToOverlay;
   if (p.x < vClip.x || p.y < vClip.y || p.x >= vClip.z || p.y >= vClip.w) discard;
+#endif
+#if QV_TEXTURED
   fragColor = texture(uTexture, vUv) * vColor;
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 
@@ -302,9 +349,9 @@ const ShaderBodies& litShader(LitVariant variant, LitOptions options) {
     std::string defines;
     ShaderBodies bodies;
   };
-  static std::array<std::unique_ptr<Made>, 12> made;
-  const std::size_t slot = static_cast<std::size_t>(variant) * 4 + (options.softShadows ? 2U : 0U) +
-                           (options.vertexLighting ? 1U : 0U);
+  static std::array<std::unique_ptr<Made>, 24> made;
+  const std::size_t slot = static_cast<std::size_t>(variant) * 8 + (options.textured ? 4U : 0U) +
+                           (options.softShadows ? 2U : 0U) + (options.vertexLighting ? 1U : 0U);
   std::unique_ptr<Made>& m = made.at(slot);
   if (!m) {
     m = std::make_unique<Made>();
@@ -313,10 +360,12 @@ const ShaderBodies& litShader(LitVariant variant, LitOptions options) {
     m->name = unlit ? "unlit" : (shadows ? "lit (shadowed)" : "lit (no shadows)");
     if (options.vertexLighting) m->name += ", per corner";
     if (shadows && !options.softShadows) m->name += ", hard shadows";
+    if (options.textured) m->name += ", textured";
     m->defines = std::string("#define QV_UNLIT ") + (unlit ? "1" : "0") + "\n#define QV_SHADOWS " +
                  (shadows ? "1" : "0") + "\n#define QV_SOFT_SHADOWS " +
                  (options.softShadows ? "1" : "0") + "\n#define QV_VERTEX_LIGHT " +
-                 (options.vertexLighting ? "1" : "0") + "\n";
+                 (options.vertexLighting ? "1" : "0") + "\n#define QV_TEXTURED " +
+                 (options.textured ? "1" : "0") + "\n";
     m->bodies = {m->name, kLitVertex, kLitFragment, m->defines};
   }
   return m->bodies;
@@ -325,17 +374,27 @@ const ShaderBodies& shadowDepthShader() {
   static const ShaderBodies bodies{"shadow depth", kShadowVertex, kShadowFragment, {}};
   return bodies;
 }
-const ShaderBodies& skyShader() {
-  static const ShaderBodies bodies{"sky", kSkyVertex, kSkyFragment, {}};
-  return bodies;
+const ShaderBodies& skyShader(bool srgb) {
+  static const ShaderBodies linear{"sky", kSkyVertex, kSkyFragment, "#define QV_SRGB_SKY 0\n"};
+  static const ShaderBodies mixedInSrgb{"sky (sRGB)", kSkyVertex, kSkyFragment,
+                                        "#define QV_SRGB_SKY 1\n"};
+  return srgb ? mixedInSrgb : linear;
 }
 const ShaderBodies& upscaleShader() {
   static const ShaderBodies bodies{"upscale", kUpscaleVertex, kUpscaleFragment, {}};
   return bodies;
 }
-const ShaderBodies& overlayShader() {
-  static const ShaderBodies bodies{"overlay", kOverlayVertex, kOverlayFragment, {}};
-  return bodies;
+const ShaderBodies& overlayShader(bool clipped, bool textured) {
+  static const std::array<ShaderBodies, 4> bodies{
+      ShaderBodies{"overlay", kOverlayVertex, kOverlayFragment,
+                   "#define QV_CLIP 0\n#define QV_TEXTURED 0\n"},
+      ShaderBodies{"overlay (textured)", kOverlayVertex, kOverlayFragment,
+                   "#define QV_CLIP 0\n#define QV_TEXTURED 1\n"},
+      ShaderBodies{"overlay (clipped)", kOverlayVertex, kOverlayFragment,
+                   "#define QV_CLIP 1\n#define QV_TEXTURED 0\n"},
+      ShaderBodies{"overlay (clipped, textured)", kOverlayVertex, kOverlayFragment,
+                   "#define QV_CLIP 1\n#define QV_TEXTURED 1\n"}};
+  return bodies.at((clipped ? 2U : 0U) + (textured ? 1U : 0U));
 }
 
 }  // namespace qv::render

@@ -27,16 +27,19 @@ struct ShaderBodies {
 
 enum class LitVariant { shadowed, unshadowed, unlit };
 
-// The renderer's programs: the world (three variants of one body), shadow depth, sky, and
-// the 2D overlay.
+// The renderer's programs: the world (variants of one body), shadow depth, sky, and the 2D
+// overlay.
 struct LitOptions {
   bool softShadows = true;      // four filtered shadow taps instead of one
   bool vertexLighting = false;  // sun, sky and highlight per corner; shadow and fog per pixel
+  bool textured = true;         // false: the material has no picture, the pixel samples none
 };
 [[nodiscard]] const ShaderBodies& litShader(LitVariant variant, LitOptions options = {});
 [[nodiscard]] const ShaderBodies& shadowDepthShader();
-[[nodiscard]] const ShaderBodies& skyShader();
-[[nodiscard]] const ShaderBodies& overlayShader();
+// `srgb`: the gradient and fog are given and mixed in sRGB (no power per pixel).
+[[nodiscard]] const ShaderBodies& skyShader(bool srgb = false);
+// `clipped`: tests each pixel against the quad's clip rect; `textured`: samples its picture.
+[[nodiscard]] const ShaderBodies& overlayShader(bool clipped = true, bool textured = true);
 [[nodiscard]] const ShaderBodies& upscaleShader();
 
 }  // namespace qv::render

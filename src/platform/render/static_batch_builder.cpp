@@ -28,6 +28,27 @@ struct GroupKey {
   auto operator<=>(const GroupKey&) const = default;
 };
 
+// Everything a draw sets but the colour: materials alike in this draw together.
+bool alikeButColour(const Material& a, const Material& b) {
+  return a.baseColor.a == b.baseColor.a && a.texture == b.texture &&
+         a.textureScale == b.textureScale && a.customTexture == b.customTexture &&
+         a.emissive == b.emissive && a.specular == b.specular && a.unlit == b.unlit &&
+         a.transparent == b.transparent && a.doubleSided == b.doubleSided &&
+         a.castsShadow == b.castsShadow;
+}
+
+// The material that stands for `id`'s group: the first one seen that is alike but for colour.
+// See-through materials stay apart: their colour is drawn from the material, far to near.
+MaterialId groupMaterial(MaterialId id, const Material& material,
+                         std::vector<std::pair<MaterialId, const Material*>>& seen) {
+  if (material.blended()) return id;
+  for (const auto& [other, look] : seen) {
+    if (alikeButColour(*look, material)) return other;
+  }
+  seen.emplace_back(id, &material);
+  return id;
+}
+
 }  // namespace
 
 bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSources& sources,
@@ -38,6 +59,7 @@ bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSourc
     return false;
   }
   std::map<GroupKey, std::vector<std::size_t>> groups;
+  std::vector<std::pair<MaterialId, const Material*>> looks;
   std::uint64_t vertexTotal = 0;
   std::uint64_t indexTotal = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -57,7 +79,9 @@ bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSourc
     vertexTotal += mesh->positions.size();
     indexTotal += mesh->indices.size();
     const bool blended = material->blended();
-    groups[{blended, blended || !material->castsShadow, item.material}].push_back(i);
+    groups[{blended, blended || !material->castsShadow,
+            groupMaterial(item.material, *material, looks)}]
+        .push_back(i);
   }
   if (vertexTotal >= std::numeric_limits<std::uint32_t>::max() ||
       indexTotal >= std::numeric_limits<std::uint32_t>::max()) {
@@ -68,13 +92,21 @@ bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSourc
   out.indices.reserve(indexTotal);
   bool first = true;
   for (const auto& [key, members] : groups) {
-    BatchGroup group{key.material, key.blended, !key.shadowless,
-                     static_cast<std::uint32_t>(out.indices.size()), 0};
+    BatchGroup group{key.material,
+                     key.blended,
+                     !key.shadowless,
+                     !key.blended,
+                     static_cast<std::uint32_t>(out.indices.size()),
+                     0};
     for (std::size_t i : members) {
       const StaticBatchItem& item = items[i];
       const MeshData placed = transformMesh(*sources.mesh(item.mesh), item.transform);
       const auto base = static_cast<std::uint32_t>(out.vertices.size());
-      const auto color = packColor(item.tint);
+      // Colours are multiplied in sRGB by the shader too, so baking the product is the same.
+      const glm::vec3 own = group.colourInVertices
+                                ? glm::vec3(sources.material(item.material)->baseColor)
+                                : glm::vec3(1.0F);
+      const auto color = packColor(item.tint * glm::vec4(own, 1.0F));
       for (std::size_t v = 0; v < placed.positions.size(); ++v) {
         out.vertices.push_back({placed.positions[v], placed.normals[v], placed.uvs[v], color});
       }

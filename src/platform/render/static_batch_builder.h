@@ -1,8 +1,9 @@
 #pragma once
 // Bakes a level's static scenery into one vertex array: every item is moved into world space
 // and grouped by material: opaque shadow casters first, then the other opaque groups, then
-// the see-through ones. The whole batch costs one draw per material and a single draw in the
-// shadow pass.
+// the see-through ones. Opaque materials that differ only in colour share a group, their
+// colour baked into the vertices. The whole batch costs one draw per group and a single draw
+// in the shadow pass.
 
 #include <functional>
 #include <span>
@@ -16,9 +17,10 @@
 namespace qv::render {
 
 struct BatchGroup {
-  MaterialId material;
+  MaterialId material;  // the first of the group's materials: its look but for the colour
   bool blended = false;
   bool castsShadow = false;
+  bool colourInVertices = false;  // draw with a white base colour: the vertices carry it
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
 };

@@ -114,7 +114,7 @@ TEST_F(StaticBatch, GroupsByMaterialWithShadowCastersFirstAndSeeThroughLast) {
   EXPECT_NEAR(out.bounds.max.x, 18.5F, 1e-5F);
 }
 
-TEST_F(StaticBatch, BakesTransformsAndTints) {
+TEST_F(StaticBatch, BakesTransformsTintsAndOpaqueColours) {
   const StaticBatchItem item{MeshId{2}, MaterialId{1},
                              glm::translate(glm::mat4(1), {0, 3, 0}) *
                                  glm::rotate(glm::mat4(1), glm::radians(90.0F), glm::vec3(1, 0, 0)),
@@ -126,8 +126,45 @@ TEST_F(StaticBatch, BakesTransformsAndTints) {
     EXPECT_NEAR(v.position.z, 0.0F, 1e-4F);                   // the plane now stands upright...
     EXPECT_NEAR(std::abs(v.position.y - 3.0F), 1.0F, 1e-4F);  // ...around y = 3...
     EXPECT_NEAR(v.normal.z, 1.0F, 1e-5F);                     // ...facing +Z
-    EXPECT_EQ(v.color, (std::array<std::uint8_t, 4>{128, 64, 255, 255}));
+    // The tint times material 1's red: opaque groups carry their colour in the vertices.
+    EXPECT_EQ(v.color, (std::array<std::uint8_t, 4>{128, 0, 0, 255}));
   }
+  ASSERT_EQ(out.groups.size(), 1U);
+  EXPECT_TRUE(out.groups[0].colourInVertices);
+}
+
+TEST_F(StaticBatch, OpaqueMaterialsThatDifferOnlyInColourShareAGroup) {
+  Material brick;
+  brick.texture = TextureKind::brick;
+  Material redBrick = brick;
+  redBrick.baseColor = {0.8F, 0.2F, 0.1F, 1.0F};
+  Material glowing = brick;
+  glowing.emissive = {0.5F, 0.5F, 0.0F};
+  Material glass = brick;
+  glass.baseColor.a = 0.5F;
+  Material paleGlass = glass;
+  paleGlass.baseColor.r = 0.2F;
+  const std::vector<Material> looks = {brick, redBrick, glowing, glass, paleGlass};
+  sources_.material = [&looks](MaterialId id) -> const Material* {
+    return id.value >= 1 && id.value <= looks.size() ? &looks[id.value - 1] : nullptr;
+  };
+  std::vector<StaticBatchItem> items;
+  for (std::uint32_t m = 1; m <= looks.size(); ++m) {
+    items.push_back({MeshId{1}, MaterialId{m}, glm::mat4(1), glm::vec4(1)});
+  }
+  BatchGeometry out;
+  std::string error;
+  ASSERT_TRUE(buildBatchGeometry(items, sources_, out, error)) << error;
+  // Both bricks draw together; the glowing one has a look of its own; see-through materials
+  // keep one group each, coloured by the material.
+  ASSERT_EQ(out.groups.size(), 4U);
+  EXPECT_EQ(out.groups[0].indexCount, 2 * box_.indices.size());
+  EXPECT_TRUE(out.groups[0].colourInVertices);
+  EXPECT_EQ(out.groups[1].material, MaterialId{3});
+  EXPECT_FALSE(out.groups[2].colourInVertices);
+  EXPECT_FALSE(out.groups[3].colourInVertices);
+  const auto red = packColor(redBrick.baseColor);
+  EXPECT_EQ(out.vertices[box_.positions.size()].color, red) << "the second brick keeps its red";
 }
 
 TEST_F(StaticBatch, RefusesUnknownIdsBadTransformsAndEmptyLists) {

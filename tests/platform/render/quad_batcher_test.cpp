@@ -115,13 +115,47 @@ TEST(QuadBatcher, DropsBadQuadsAndCullsInvisibleOnes) {
   }
 }
 
-TEST(QuadBatcher, ClipRectTravelsWithTheVertices) {
-  Quad2D q = quad(0, 0);
+TEST(QuadBatcher, UprightQuadsAreCutToTheirClipAndRotatedOnesCarryIt) {
+  Quad2D q = Quad2D::verticalGradient({0, 0, 10, 10}, glm::vec4(1, 0, 0, 1), glm::vec4(0, 0, 1, 1));
+  q.uv = {0.0F, 0.0F, 0.5F, 1.0F};
   q.clip = Rect{2, 3, 4, 5};
+  OverlayGeometry upright;
+  appendQuads({&q, 1}, anyTexture, upright);
+  ASSERT_EQ(upright.vertices.size(), 4U);
+  ASSERT_EQ(upright.batches.size(), 1U);
+  EXPECT_FALSE(upright.batches[0].clipped);
+  const OverlayVertex& topLeft = upright.vertices[kTopLeft];
+  const OverlayVertex& bottomRight = upright.vertices[kBottomRight];
+  EXPECT_EQ(topLeft.position, glm::vec2(2, 3));
+  EXPECT_EQ(bottomRight.position, glm::vec2(6, 8));
+  EXPECT_NEAR(topLeft.uv.x, 0.1F, 1e-6F);  // the cut falls a fifth of the way in
+  EXPECT_NEAR(topLeft.uv.y, 0.3F, 1e-6F);
+  EXPECT_NEAR(bottomRight.uv.x, 0.3F, 1e-6F);
+  EXPECT_NEAR(bottomRight.uv.y, 0.8F, 1e-6F);
+  EXPECT_EQ(topLeft.color, packColor(glm::vec4(0.7F, 0, 0.3F, 1)));  // 30 % down the gradient
+  EXPECT_EQ(bottomRight.color, packColor(glm::vec4(0.2F, 0, 0.8F, 1)));
+  EXPECT_LT(topLeft.clip.x, -1e30F) << "nothing left to test per pixel";
+
+  q.rotation = 0.5F;
+  OverlayGeometry rotated;
+  appendQuads({&q, 1}, anyTexture, rotated);
+  ASSERT_EQ(rotated.batches.size(), 1U);
+  EXPECT_TRUE(rotated.batches[0].clipped);
+  for (const OverlayVertex& v : rotated.vertices) EXPECT_EQ(v.clip, glm::vec4(2, 3, 6, 8));
+}
+
+TEST(QuadBatcher, QuadsTestingTheirClipPerPixelDrawApart) {
+  Quad2D plain = quad(0, 0, 3);
+  Quad2D turned = plain;
+  turned.rotation = 0.3F;
+  turned.clip = Rect{0, 0, 8, 8};
+  const std::vector<Quad2D> quads = {plain, turned, turned, plain};
   OverlayGeometry out;
-  appendQuads({&q, 1}, anyTexture, out);
-  ASSERT_EQ(out.vertices.size(), 4U);
-  for (const OverlayVertex& v : out.vertices) EXPECT_EQ(v.clip, glm::vec4(2, 3, 6, 8));
+  appendQuads(quads, anyTexture, out);
+  ASSERT_EQ(out.batches.size(), 3U);
+  EXPECT_EQ(out.batches[1].quadCount, 2U);
+  EXPECT_TRUE(out.batches[1].clipped);
+  EXPECT_FALSE(out.batches[2].clipped);
 }
 
 }  // namespace

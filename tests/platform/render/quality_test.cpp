@@ -45,10 +45,14 @@ TEST(RenderQuality, LowerStepsCostLess) {
   const QualityProfile low = profileFor(RenderQuality::low);
   const QualityProfile medium = profileFor(RenderQuality::medium);
   const QualityProfile high = profileFor(RenderQuality::high);
-  EXPECT_LT(low.renderScale, medium.renderScale);
-  EXPECT_LT(medium.renderScale, high.renderScale);
+  EXPECT_EQ(low.shadowMapSize, 0) << "Low draws no shadow map";
   EXPECT_LT(medium.shadowMapSize, high.shadowMapSize);
   EXPECT_GT(medium.shadowMapSize, 0) << "Medium keeps its shadows";
+  EXPECT_LT(medium.renderScale, high.renderScale);
+  EXPECT_TRUE(low.perVertexLighting && medium.perVertexLighting && !high.perVertexLighting);
+  EXPECT_FALSE(low.trilinear) << "Low reads one mipmap level";
+  EXPECT_TRUE(high.trilinear);
+  EXPECT_EQ(low.renderScale, 1.0F) << "the default step on software GL stays crisp";
 }
 
 // Feeds `seconds` of frames of `ms` each; returns the quality after them.

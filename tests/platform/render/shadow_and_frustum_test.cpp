@@ -77,5 +77,29 @@ TEST(Frustum, KeepsWhatTheCameraMaySeeAndDropsTheRest) {
   }
 }
 
+TEST(Frustum, ASweptSphereCountsWhereverAnyPartOfItsPathMayBeSeen) {
+  const glm::mat4 view = glm::lookAt(glm::vec3(0, 2, 10), glm::vec3(0, 2, 0), glm::vec3(0, 1, 0));
+  const glm::mat4 projection = glm::perspective(glm::radians(60.0F), 16.0F / 9.0F, 0.1F, 200.0F);
+  const Frustum frustum(projection * view);
+  struct Case {
+    glm::vec3 from;
+    glm::vec3 to;
+    float radius;
+    bool visible;
+  };
+  const Case cases[] = {
+      {{60, 2, 0}, {0, 2, 0}, 1, true},       // starts off to the side, ends in view
+      {{60, 2, 0}, {80, 2, 0}, 1, false},     // wholly off to the side
+      {{-60, 2, 0}, {60, 2, 0}, 1, true},     // passes right across the view
+      {{0, 2, 20}, {0, 2, 30}, 1, false},     // behind the camera all the way
+      {{60, 2, 0}, {60, 2, 0}, 55, true},     // a point path is a sphere
+      {{0, 2, -300}, {0, 2, -250}, 5, false}  // past the far plane
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frustum.mayContainSwept(c.from, c.to, c.radius), c.visible)
+        << c.from.x << "," << c.from.z << " to " << c.to.x << "," << c.to.z;
+  }
+}
+
 }  // namespace
 }  // namespace qv::render
