@@ -8,6 +8,7 @@
 #include "gameplay/fail_reason_label.h"
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/gear_chip.h"
+#include "gameplay/ghost_car.h"
 #include "gameplay/guides.h"
 #include "gameplay/level_meta_handler.h"
 #include "gameplay/level_stars.h"
@@ -55,6 +56,7 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   FailReasonLabel::registerType(registry);
   RunRecorder::registerType(registry);
   ReplayDirector::registerType(registry);
+  GhostCar::registerType(registry);
 }
 
 }  // namespace quorvale

@@ -1,0 +1,106 @@
+// The ghost of every level's best run: the autopilot's run, kept as the level's best, is driven
+// again by the ghost of the next try in its own copy of the scenery and ends where the live run
+// ended; the player's car, standing at the start the ghost drives away from, is never touched,
+// and no hurdle hit is counted.
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "app/game_services.h"
+#include "core/saved_state_keys.h"
+#include "gameplay/ghost_car.h"
+#include "gameplay/playe_score_handler.h"
+#include "level_table.h"
+#include "levelgen/mission_files.h"
+#include "mission_drive.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/replay/replay_file.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/world.h"
+#include "shipped_plans.h"
+
+namespace qv::levels {
+namespace {
+
+struct LevelRun {
+  int mission;
+  int level;
+};
+
+std::vector<LevelRun> allRuns() {
+  std::vector<LevelRun> runs;
+  for (int m = 1; m <= levelgen::kMissionCount; ++m) {
+    for (int l = 1; l <= 20; ++l) runs.push_back({m, l});
+  }
+  return runs;
+}
+
+class GhostRuns : public ::testing::TestWithParam<LevelRun> {};
+
+TEST_P(GhostRuns, TheGhostDrivesTheBestRunToItsEndAndTouchesNothing) {
+  const LevelRun run = GetParam();
+  const levelgen::LevelPlan& plan =
+      shippedPlan(run.mission).levels.at(static_cast<std::size_t>(run.level - 1));
+  const float countdown = kCountdownSeconds[static_cast<std::size_t>(run.level - 1)];
+  const DriveOutcome live = driveMissionLevel(run.mission, plan, countdown + 4.0f);
+  ASSERT_TRUE(live.error.empty()) << live.error;
+  ASSERT_FALSE(live.recording.ticks.empty());
+
+  // The next try: the best run in the data folder, Ghost on, the level loaded afresh.
+  MissionSession session(run.mission, run.level);
+  ASSERT_TRUE(session.error().empty()) << session.error();
+  auto& prefs = session.services().prefs();
+  prefs.setInt(std::string(quorvale::keys::kGhost), 1);
+  ASSERT_TRUE(replay::keepIfBest(prefs.path().parent_path(), live.recording));
+  ASSERT_TRUE(session.world().scenes().loadNow(fmt::format("Mission{}", run.mission)).empty());
+  auto* ghost = session.world().findComponent<quorvale::GhostCar>(true);
+  ASSERT_NE(ghost, nullptr);
+
+  // The player stands still at the start while the ghost drives its whole run away from it.
+  const std::size_t ticks = live.recording.ticks.size();
+  bool seen = false;
+  float farthest = 0.0f;
+  const glm::vec3 start = session.world().find("/Vehicles/Vehicle0")->position();
+  int frames = 0;
+  while (ghost->ticks() <= ticks) {
+    session.frame();
+    ++frames;
+    ASSERT_NE(ghost->run(), nullptr) << ghost->absence();
+    seen = seen || ghost->visible();
+    if (ghost->visible()) {
+      farthest = std::max(farthest, glm::distance(ghost->ghostNode()->position(), start));
+    }
+  }
+  EXPECT_TRUE(seen);
+  const quorvale::GhostTrack& track = ghost->run()->track();
+  ASSERT_TRUE(ghost->run()->done());
+  ASSERT_EQ(track.size(), ticks + 1);
+  const glm::vec3 end = track.back().car.position;
+  EXPECT_LT(glm::distance(end, live.recording.info.endPosition), 0.001f) << fmt::format(
+      "the live run ended at ({:.4f}, {:.4f}), the ghost at ({:.4f}, {:.4f})",
+      live.recording.info.endPosition.x, live.recording.info.endPosition.z, end.x, end.z);
+  EXPECT_LT(glm::distance(ghost->ghostNode()->position(), end), 0.001f) << "it stops at its end";
+  EXPECT_GT(farthest, 3.0f) << "the ghost drove off the start";
+  EXPECT_EQ(quorvale::PlayeScore_Handler::count, 0) << "the ghost counted as a hurdle hit";
+  const glm::vec3 withGhost = session.world().find("/Vehicles/Vehicle0")->position();
+
+  // The same frames without a ghost leave the player's car exactly where the ghost left it.
+  MissionSession alone(run.mission, run.level);
+  ASSERT_TRUE(alone.error().empty()) << alone.error();
+  for (int i = 0; i < frames; ++i) alone.frame();
+  EXPECT_EQ(alone.world().find("/Vehicles/Vehicle0")->position(), withGhost)
+      << "the ghost moved the player's car";
+  EXPECT_EQ(alone.world().findComponent<quorvale::GhostCar>(true)->run(), nullptr)
+      << "a ghost with the setting off";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, GhostRuns, ::testing::ValuesIn(allRuns()),
+                         [](const ::testing::TestParamInfo<LevelRun>& p) {
+                           return fmt::format("Mission{}Level{}", p.param.mission, p.param.level);
+                         });
+
+}  // namespace
+}  // namespace qv::levels
