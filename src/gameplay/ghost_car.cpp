@@ -32,6 +32,7 @@ using qv::vehicle::VehicleController;
 namespace {
 
 constexpr std::size_t kTicksPerSlice = 25;  // between looks at the clock
+constexpr float kGlow = 0.22f;              // of the tint, lit or not: the ghost stays seen
 
 // Where the level setup puts the car: the level node's second child.
 std::optional<physics::Pose> levelStart(const GamePlayCanvasPanel& hud, std::int32_t level) {
@@ -42,8 +43,11 @@ std::optional<physics::Pose> levelStart(const GamePlayCanvasPanel& hud, std::int
   return physics::Pose{start.position(), start.rotation()};
 }
 
+// Most of the way to the tint, so the copy reads as the ghost and not as another car.
 qv::Color ghostly(const qv::Color& c, const qv::Color& tint, float opacity) {
-  return {(c.r + tint.r) * 0.5f, (c.g + tint.g) * 0.5f, (c.b + tint.b) * 0.5f, opacity};
+  constexpr float kTint = 0.65f;
+  auto mix = [](float a, float b) { return a + (b - a) * kTint; };
+  return {mix(c.r, tint.r), mix(c.g, tint.g), mix(c.b, tint.b), opacity};
 }
 
 bool isLight(const Node& node, const VehicleController& car) {
@@ -214,6 +218,7 @@ void GhostCar::copyParts(const Node& from, Node& to, const VehicleController& ca
     copy.offset = mesh->offset;
     copy.rotation = mesh->rotation;
     copy.color = ghostly(mesh->color, tint, opacity);
+    copy.emissive = {tint.r * kGlow, tint.g * kGlow, tint.b * kGlow, 1.0f};
     copy.specular = mesh->specular * 0.5f;
     copy.transparent = true;
     copy.doubleSided = mesh->doubleSided;
