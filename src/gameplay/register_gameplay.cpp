@@ -13,6 +13,7 @@
 #include "gameplay/level_meta_handler.h"
 #include "gameplay/level_stars.h"
 #include "gameplay/objective_banner.h"
+#include "gameplay/park_picture.h"
 #include "gameplay/parking_sensors.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay/replay_director.h"
@@ -57,6 +58,7 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   RunRecorder::registerType(registry);
   ReplayDirector::registerType(registry);
   GhostCar::registerType(registry);
+  ParkPicture::registerType(registry);
 }
 
 }  // namespace quorvale
