@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "core/game_controller.h"
 #include "gameplay/gameplay_canvas_panel.h"
+#include "gameplay/guides.h"
 #include "gameplay/level_stars.h"
 #include "gameplay/level_table.h"
 #include "platform/log/log.h"
@@ -15,6 +17,7 @@
 #include "platform/raster/png_io.h"
 #include "platform/raster/raster_error.h"
 #include "platform/render/image.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/node.h"
 #include "platform/scene/type_registry.h"
@@ -25,6 +28,32 @@
 namespace quorvale {
 
 namespace {
+
+// The bay's bobbing arrow hangs over the car: it is left out of the picture, not hidden (which
+// would end its bobbing), by switching its meshes off for as long as the picture takes.
+class ArrowsOut {
+ public:
+  explicit ArrowsOut(const qv::scene::World& world) {
+    for (const ArrowControl* arrow : world.findComponents<ArrowControl>()) {
+      collect(arrow->node());
+    }
+    for (qv::render::MeshRenderer* mesh : meshes_) mesh->setEnabled(false);
+  }
+  ~ArrowsOut() {
+    for (qv::render::MeshRenderer* mesh : meshes_) mesh->setEnabled(true);
+  }
+  ArrowsOut(const ArrowsOut&) = delete;
+  ArrowsOut& operator=(const ArrowsOut&) = delete;
+
+ private:
+  void collect(const qv::scene::Node& node) {
+    for (qv::render::MeshRenderer* mesh : node.getComponents<qv::render::MeshRenderer>()) {
+      if (mesh->enabled()) meshes_.push_back(mesh);
+    }
+    for (const auto& child : node.children()) collect(*child);
+  }
+  std::vector<qv::render::MeshRenderer*> meshes_;
+};
 
 qv::raster::Image toRaster(const qv::render::Image& picture) {
   qv::raster::Image out(picture.width, picture.height);
@@ -84,6 +113,7 @@ std::optional<qv::render::Image> ParkPicture::takePicture() {
   const float aspect = static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight);
   const glm::mat4 projection =
       glm::perspective(glm::radians(fieldOfView), aspect, 0.5f, cameraHeight + 50.0f);
+  const ArrowsOut arrowsOut(world());
   return render->renderPicture(view, projection, {pictureWidth, pictureHeight});
 }
 
