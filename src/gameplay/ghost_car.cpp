@@ -32,7 +32,8 @@ using qv::vehicle::VehicleController;
 namespace {
 
 constexpr std::size_t kTicksPerSlice = 25;  // between looks at the clock
-constexpr float kGlow = 0.22f;              // of the tint, lit or not: the ghost stays seen
+constexpr std::size_t kStartTick = 5;
+constexpr float kGlow = 0.22f;  // of the tint, lit or not: the ghost stays seen
 
 // Where the level setup puts the car: the level node's second child.
 std::optional<physics::Pose> levelStart(const GamePlayCanvasPanel& hud, std::int32_t level) {
@@ -119,8 +120,9 @@ void GhostCar::hook(VehicleController& car) {
 void GhostCar::onFrame() {
   VehicleController* car = car_.getIfAlive();
   if (car == nullptr) return;
-  // The scenery is in the physics world from the first tick on.
-  if (!started_ && ticks_ > 0) start(*car);
+  // The scenery is in the physics world from the first tick on; the ghost starts a few ticks
+  // later, clear of the level's first frames, and catches up at once.
+  if (!started_ && ticks_ >= kStartTick) start(*car);
   if (!run_) return;
   simulate();
   place();
@@ -178,7 +180,9 @@ void GhostCar::simulate() {
   if (run_->done()) return;
   const auto begin = std::chrono::steady_clock::now();
   const auto budget = std::chrono::duration<double, std::milli>(sliceMilliseconds);
-  while (!run_->advance(kTicksPerSlice) && std::chrono::steady_clock::now() - begin < budget) {
+  // A body of the scenery can be a whole block of the city: those go in a few at a time.
+  while (!run_->advance(run_->copying() ? 1 : kTicksPerSlice) &&
+         std::chrono::steady_clock::now() - begin < budget) {
   }
 }
 

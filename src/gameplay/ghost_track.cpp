@@ -25,22 +25,36 @@ std::optional<GhostPose> GhostTrack::at(std::size_t tick, float alpha) const {
   return out;
 }
 
-GhostRun::GhostRun(const std::vector<physics::BodyDesc>& scenery,
-                   const qv::vehicle::VehicleSpec& spec, const physics::Pose& start,
-                   std::vector<qv::vehicle::DriveInput> ticks)
-    : world_(std::make_unique<physics::World>()), feed_(std::move(ticks)) {
+GhostRun::GhostRun(std::vector<physics::BodyDesc> scenery, const qv::vehicle::VehicleSpec& spec,
+                   const physics::Pose& start, std::vector<qv::vehicle::DriveInput> ticks)
+    : scenery_(std::move(scenery)),
+      spec_(spec),
+      start_(start),
+      world_(std::make_unique<physics::World>()),
+      feed_(std::move(ticks)) {
   ticks_ = feed_.size();
-  for (const physics::BodyDesc& body : scenery) world_->addBody(body);
-  car_ = std::make_unique<qv::vehicle::CarController>(*world_, spec, start, "ghost");
-  car_->setInputTap([this](qv::vehicle::DriveInput& input) { feed_.give(input); });
-  track_.add(poseNow());
 }
 
 GhostRun::~GhostRun() {
   car_.reset();  // before its world
 }
 
+// The scenery goes in first, in its order in the live world; the car comes last, at the start.
+void GhostRun::copyScenery(std::size_t bodies) {
+  const std::size_t end = std::min(scenery_.size(), copied_ + bodies);
+  for (; copied_ < end; ++copied_) world_->addBody(scenery_[copied_]);
+  if (copied_ < scenery_.size()) return;
+  scenery_ = {};
+  car_ = std::make_unique<qv::vehicle::CarController>(*world_, spec_, start_, "ghost");
+  car_->setInputTap([this](qv::vehicle::DriveInput& input) { feed_.give(input); });
+  track_.add(poseNow());
+}
+
 bool GhostRun::advance(std::size_t maxTicks) {
+  if (car_ == nullptr) {
+    copyScenery(std::max<std::size_t>(1, maxTicks) * kBodiesPerTick);
+    return done();
+  }
   for (std::size_t i = 0; i < maxTicks && !done(); ++i) {
     world_->step();
     track_.add(poseNow());

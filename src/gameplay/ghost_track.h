@@ -4,9 +4,10 @@
 //
 // - GhostTrack keeps where the car stood after every tick (index 0: the start, before any tick),
 //   with each wheel's pose in the car's frame, and answers for any time between ticks.
-// - GhostRun drives the recording's inputs into a fresh car at the level's start, a slice of
-//   ticks at a time, so the work can be spread over frames. The same scenery, start and inputs
-//   give the live run's drive: the last pose is where the recorded run ended.
+// - GhostRun copies the scenery into its world and then drives the recording's inputs into a
+//   fresh car at the level's start, a slice at a time, so the work can be spread over frames.
+//   The same scenery, start and inputs give the live run's drive: the last pose is where the
+//   recorded run ended.
 
 #include <array>
 #include <cstddef>
@@ -51,22 +52,31 @@ class GhostTrack {
 
 class GhostRun {
  public:
-  GhostRun(const std::vector<qv::physics::BodyDesc>& scenery, const qv::vehicle::VehicleSpec& spec,
+  // Builds nothing yet: the first slices copy the scenery.
+  GhostRun(std::vector<qv::physics::BodyDesc> scenery, const qv::vehicle::VehicleSpec& spec,
            const qv::physics::Pose& start, std::vector<qv::vehicle::DriveInput> ticks);
   ~GhostRun();
   GhostRun(const GhostRun&) = delete;
   GhostRun& operator=(const GhostRun&) = delete;
 
-  // Drives at most `maxTicks` more ticks; true once every recorded tick has been driven.
+  // One slice: while the scenery is being copied, kBodiesPerTick bodies for each tick allowed;
+  // then at most `maxTicks` more ticks. True once every recorded tick has been driven.
   bool advance(std::size_t maxTicks);
-  [[nodiscard]] bool done() const { return track_.size() > ticks_; }
+  [[nodiscard]] bool done() const { return car_ != nullptr && track_.size() > ticks_; }
+  [[nodiscard]] bool copying() const { return car_ == nullptr; }
+  static constexpr std::size_t kBodiesPerTick = 4;
   [[nodiscard]] const GhostTrack& track() const { return track_; }
   // The recording's length in ticks (the track ends one pose later).
   [[nodiscard]] std::size_t recordedTicks() const { return ticks_; }
 
  private:
   [[nodiscard]] GhostPose poseNow() const;
+  void copyScenery(std::size_t bodies);
 
+  std::vector<qv::physics::BodyDesc> scenery_;
+  std::size_t copied_ = 0;
+  qv::vehicle::VehicleSpec spec_;
+  qv::physics::Pose start_;
   std::unique_ptr<qv::physics::World> world_;
   std::unique_ptr<qv::vehicle::CarController> car_;
   qv::replay::TickFeed feed_;

@@ -68,13 +68,14 @@ TEST_P(GhostRuns, TheGhostDrivesTheBestRunToItsEndAndTouchesNothing) {
   while (ghost->ticks() <= ticks) {
     session.frame();
     ++frames;
-    ASSERT_NE(ghost->run(), nullptr) << ghost->absence();
+    ASSERT_TRUE(ghost->absence().empty()) << ghost->absence();
     seen = seen || ghost->visible();
     if (ghost->visible()) {
       farthest = std::max(farthest, glm::distance(ghost->ghostNode()->position(), start));
     }
   }
   EXPECT_TRUE(seen);
+  ASSERT_NE(ghost->run(), nullptr);
   const quorvale::GhostTrack& track = ghost->run()->track();
   ASSERT_TRUE(ghost->run()->done());
   ASSERT_EQ(track.size(), ticks + 1);
