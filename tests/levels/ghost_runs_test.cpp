@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
 #include <glm/geometric.hpp>
+#include <string>
 
 #include "app/game_services.h"
 #include "core/saved_state_keys.h"
@@ -88,9 +92,12 @@ TEST_P(GhostRuns, TheGhostDrivesTheBestRunToItsEndAndTouchesNothing) {
   EXPECT_EQ(quorvale::PlayeScore_Handler::count, 0) << "the ghost counted as a hurdle hit";
   const glm::vec3 withGhost = session.world().find("/Vehicles/Vehicle0")->position();
 
-  // The same frames without a ghost leave the player's car exactly where the ghost left it.
+  // The same try with Ghost off: no ghost, though the best run is there, and the player's car
+  // stands exactly where it stood beside the ghost.
   MissionSession alone(run.mission, run.level);
   ASSERT_TRUE(alone.error().empty()) << alone.error();
+  ASSERT_TRUE(replay::keepIfBest(alone.services().prefs().path().parent_path(), live.recording));
+  ASSERT_TRUE(alone.world().scenes().loadNow(fmt::format("Mission{}", run.mission)).empty());
   for (int i = 0; i < frames; ++i) alone.frame();
   EXPECT_EQ(alone.world().find("/Vehicles/Vehicle0")->position(), withGhost)
       << "the ghost moved the player's car";
@@ -102,6 +109,61 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, GhostRuns, ::testing::ValuesIn(allRuns()),
                          [](const ::testing::TestParamInfo<LevelRun>& p) {
                            return fmt::format("Mission{}Level{}", p.param.mission, p.param.level);
                          });
+
+// A best run the ghost cannot drive is no ghost, and the level plays as without one.
+struct Unusable {
+  const char* what;
+  std::string bytes;    // the best run's file
+  const char* absence;  // a part of why there is no ghost
+  bool setAside;        // the file was moved aside as damaged
+};
+
+class UnusableRuns : public ::testing::TestWithParam<Unusable> {};
+
+replay::Recording standingRun(std::uint32_t handling) {
+  replay::Recording r;
+  r.info.scene = "Mission1";
+  r.info.mission = 1;
+  r.info.level = 1;
+  r.info.handling = handling;
+  r.ticks.assign(50, vehicle::DriveInput{});
+  return r;
+}
+
+TEST_P(UnusableRuns, GiveNoGhost) {
+  const Unusable& c = GetParam();
+  MissionSession session(1, 1);
+  ASSERT_TRUE(session.error().empty()) << session.error();
+  auto& prefs = session.services().prefs();
+  prefs.setInt(std::string(quorvale::keys::kGhost), 1);
+  const auto file = replay::bestRunPath(prefs.path().parent_path(), 1, 1);
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << c.bytes;
+  ASSERT_TRUE(session.world().scenes().loadNow("Mission1").empty());
+  for (int i = 0; i < 20; ++i) session.frame();
+  const auto* ghost = session.world().findComponent<quorvale::GhostCar>(true);
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_EQ(ghost->run(), nullptr);
+  EXPECT_EQ(ghost->ghostNode(), nullptr);
+  EXPECT_NE(ghost->absence().find(c.absence), std::string::npos) << ghost->absence();
+  EXPECT_EQ(std::filesystem::exists(file), !c.setAside);
+}
+
+std::string otherVersion() {
+  std::string bytes = replay::encode(standingRun(0));
+  bytes[4] = static_cast<char>(replay::kFormatVersion + 1);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableRuns,
+    ::testing::Values(Unusable{"OtherVehicleSet", replay::encode(standingRun(0x1234u)),
+                               "another vehicle set", false},
+                      Unusable{"OtherVersion", otherVersion(), "not replayed", false},
+                      Unusable{"CutShort", replay::encode(standingRun(0)).substr(0, 12), "damaged",
+                               true},
+                      Unusable{"Empty", "", "damaged", true}),
+    [](const ::testing::TestParamInfo<Unusable>& p) { return std::string(p.param.what); });
 
 }  // namespace
 }  // namespace qv::levels
