@@ -48,8 +48,11 @@ Picture load(const fs::path& file) {
 float difference(const Picture& a, const Picture& b, float x0, float y0, float x1, float y1) {
   double sum = 0.0;
   int n = 0;
-  for (int y = static_cast<int>(y0 * a.height); y < static_cast<int>(y1 * a.height); ++y) {
-    for (int x = static_cast<int>(x0 * a.width); x < static_cast<int>(x1 * a.width); ++x) {
+  const auto pixel = [](float share, int size) {
+    return static_cast<int>(share * static_cast<float>(size));
+  };
+  for (int y = pixel(y0, a.height); y < pixel(y1, a.height); ++y) {
+    for (int x = pixel(x0, a.width); x < pixel(x1, a.width); ++x) {
       for (int c = 0; c < 3; ++c) sum += std::abs(a.at(x, y)[c] - b.at(x, y)[c]);
       n += 3;
     }
