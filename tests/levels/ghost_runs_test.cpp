@@ -91,6 +91,7 @@ TEST_P(GhostRuns, TheGhostDrivesTheBestRunToItsEndAndTouchesNothing) {
   EXPECT_GT(farthest, 3.0f) << "the ghost drove off the start";
   EXPECT_EQ(quorvale::PlayeScore_Handler::count, 0) << "the ghost counted as a hurdle hit";
   const glm::vec3 withGhost = session.world().find("/Vehicles/Vehicle0")->position();
+  const std::size_t liveBodies = session.services().physics().bodyCount();
 
   // The same try with Ghost off: no ghost, though the best run is there, and the player's car
   // stands exactly where it stood beside the ghost.
@@ -101,6 +102,8 @@ TEST_P(GhostRuns, TheGhostDrivesTheBestRunToItsEndAndTouchesNothing) {
   for (int i = 0; i < frames; ++i) alone.frame();
   EXPECT_EQ(alone.world().find("/Vehicles/Vehicle0")->position(), withGhost)
       << "the ghost moved the player's car";
+  EXPECT_EQ(alone.services().physics().bodyCount(), liveBodies)
+      << "the ghost put a body into the level's physics, where sensors and the judge would meet it";
   EXPECT_EQ(alone.world().findComponent<quorvale::GhostCar>(true)->run(), nullptr)
       << "a ghost with the setting off";
 }
