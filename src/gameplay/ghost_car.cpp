@@ -128,7 +128,8 @@ void GhostCar::onFrame() {
   place();
 }
 
-std::string GhostCar::findRun(const VehicleController& car, replay::Recording& out) const {
+std::string GhostCar::findRun(const GamePlayCanvasPanel& panel, replay::Recording& out,
+                              const VehicleController*& driver) const {
   if (const auto* recorder = world().findComponent<RunRecorder>(true);
       recorder != nullptr && recorder->playing()) {
     return "a replay shows no ghost";
@@ -138,14 +139,27 @@ std::string GhostCar::findRun(const VehicleController& car, replay::Recording& o
   const Game_Controller& gc = Game_Controller::Instance();
   const auto file =
       replay::bestRunPath(store->path().parent_path(), gc.selected_Mission, gc.selected_Level);
-  replay::Loaded loaded = replay::loadRecording(file, replay::handlingFingerprint(car.handling));
+  replay::Loaded loaded = replay::loadRecording(file);
   if (!loaded.recording) {
     return loaded.message.empty() ? fmt::format("no best run of mission {} level {} yet",
                                                 gc.selected_Mission, gc.selected_Level)
                                   : loaded.message;
   }
-  if (loaded.recording->info.scene != world().scenes().activeSceneName()) {
-    return fmt::format("the best run was driven in {}", loaded.recording->info.scene);
+  const replay::RunInfo& info = loaded.recording->info;
+  if (info.scene != world().scenes().activeSceneName()) {
+    return fmt::format("the best run was driven in {}", info.scene);
+  }
+  const Node* node =
+      info.vehicle >= 0 && static_cast<std::size_t>(info.vehicle) < panel.ref_Total_Vechicle.size()
+          ? panel.ref_Total_Vechicle[static_cast<std::size_t>(info.vehicle)].getIfAlive()
+          : nullptr;
+  driver = node != nullptr ? node->getComponent<VehicleController>() : nullptr;
+  if (driver == nullptr) return fmt::format("the scene has no vehicle {}", info.vehicle);
+  if (const std::uint32_t now = replay::handlingFingerprint(driver->handling);
+      now != info.handling) {
+    return fmt::format(
+        "{} was recorded with another vehicle set (handling {:08x}, vehicle {} now {:08x})",
+        file.string(), info.handling, info.vehicle, now);
   }
   out = std::move(*loaded.recording);
   return {};
@@ -159,19 +173,20 @@ void GhostCar::start(VehicleController& car) {
                              ? levelStart(*panel, Game_Controller::Instance().selected_Level)
                              : std::nullopt;
   replay::Recording best;
+  const VehicleController* driver = nullptr;
   if (panel == nullptr || system == nullptr || car.car() == nullptr || !startPose) {
     absence_ = "the level has no start, physics or car to drive a ghost from";
   } else {
-    absence_ = findRun(car, best);
+    absence_ = findRun(*panel, best, driver);
   }
   if (!absence_.empty()) {
     qv::log::infof("{}: no ghost: {}", describe(), absence_);
     stopCounting();
     return;
   }
-  run_ = std::make_unique<GhostRun>(system->physicsWorld().sceneryBodies(), car.car()->spec(),
-                                    *startPose, std::move(best.ticks));
-  build(car);
+  run_ = std::make_unique<GhostRun>(system->physicsWorld().sceneryBodies(),
+                                    driver->effectiveHandling(), *startPose, std::move(best.ticks));
+  build(*driver);
   qv::log::infof("{}: the ghost drives the best run ({} ticks)", describe(), run_->recordedTicks());
 }
 

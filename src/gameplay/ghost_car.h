@@ -5,9 +5,10 @@
 //   {"type": "GhostCar", "hud": ".."}
 //
 // - The best run is the level's kept recording (replays/m<mission>_l<level>.qvr), driven again
-//   with the same handling in a physics world of its own holding a copy of the scenery
-//   (GhostRun), a slice of ticks each frame within `sliceMilliseconds`. No best run, a file of
-//   another vehicle set or format, a damaged one, or one from another scene: no ghost.
+//   by the car it was driven with (its look and handling, whichever car the player drives now)
+//   in a physics world of its own holding a copy of the scenery (GhostRun), a slice each frame
+//   within `sliceMilliseconds`. No best run, a run whose car now handles otherwise (another
+//   vehicle set), another format, a damaged file, or a run of another scene: no ghost.
 // - It is drawn only: see-through meshes (blended, no shadow, no depth write) on nodes of its
 //   own with no colliders, so nothing in the level (hurdles, the bay, the sensors, the judge,
 //   traffic) ever meets it. It waits, unseen, for the ticks it has not driven yet.
@@ -64,8 +65,9 @@ class GhostCar : public qv::scene::Component {
  private:
   void hook(qv::vehicle::VehicleController& car);
   void start(qv::vehicle::VehicleController& car);
-  [[nodiscard]] std::string findRun(const qv::vehicle::VehicleController& car,
-                                    qv::replay::Recording& out) const;
+  // The level's best run and the scene's car it was driven with; why not, when there is none.
+  [[nodiscard]] std::string findRun(const GamePlayCanvasPanel& panel, qv::replay::Recording& out,
+                                    const qv::vehicle::VehicleController*& driver) const;
   void build(const qv::vehicle::VehicleController& car);
   void copyParts(const qv::scene::Node& from, qv::scene::Node& to,
                  const qv::vehicle::VehicleController& car);

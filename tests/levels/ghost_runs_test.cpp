@@ -12,7 +12,11 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/game_services.h"
+#include "core/game_controller.h"
 #include "core/saved_state_keys.h"
 #include "gameplay/ghost_car.h"
 #include "gameplay/playe_score_handler.h"
@@ -20,6 +24,7 @@
 #include "levelgen/mission_files.h"
 #include "mission_drive.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/replay/replay_file.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene_manager.h"
@@ -43,6 +48,13 @@ std::vector<LevelRun> allRuns() {
 }
 
 class GhostRuns : public ::testing::TestWithParam<LevelRun> {};
+
+// The sizes of the meshes of a car (or its ghost), lights left out.
+void collectSizes(const scene::Node& node, std::vector<glm::vec3>& out) {
+  if (node.name() == "Lights") return;
+  for (const auto* mesh : node.getComponents<render::MeshRenderer>()) out.push_back(mesh->size);
+  for (const auto& child : node.children()) collectSizes(*child, out);
+}
 
 TEST_P(GhostRuns, TheGhostDrivesTheBestRunToItsEndAndTouchesNothing) {
   const LevelRun run = GetParam();
@@ -112,6 +124,46 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, GhostRuns, ::testing::ValuesIn(allRuns()),
                          [](const ::testing::TestParamInfo<LevelRun>& p) {
                            return fmt::format("Mission{}Level{}", p.param.mission, p.param.level);
                          });
+
+// The next try in another car: the ghost is the best run's car, with its look and handling.
+TEST(GhostInAnotherCar, IsTheBestRunsCar) {
+  const levelgen::LevelPlan& plan = shippedPlan(1).levels.at(0);
+  const DriveOutcome live = driveMissionLevel(1, plan, kCountdownSeconds[0] + 4.0f);
+  ASSERT_FALSE(live.recording.ticks.empty()) << live.error;
+  ASSERT_EQ(live.recording.info.vehicle, 0);
+
+  MissionSession session(1, 1);
+  ASSERT_TRUE(session.error().empty()) << session.error();
+  auto& prefs = session.services().prefs();
+  prefs.setInt(std::string(quorvale::keys::kGhost), 1);
+  ASSERT_TRUE(replay::keepIfBest(prefs.path().parent_path(), live.recording));
+  quorvale::Game_Controller::Instance().selected_vechicle = 2;
+  ASSERT_TRUE(session.world().scenes().loadNow("Mission1").empty());
+  auto* ghost = session.world().findComponent<quorvale::GhostCar>(true);
+  ASSERT_NE(ghost, nullptr);
+  while (ghost->ticks() <= live.recording.ticks.size()) {
+    session.frame();
+    ASSERT_TRUE(ghost->absence().empty()) << ghost->absence();
+  }
+  ASSERT_NE(ghost->run(), nullptr);
+  EXPECT_TRUE(session.world().find("/Vehicles/Vehicle2")->shownInHierarchy());
+  EXPECT_LT(
+      glm::distance(ghost->run()->track().back().car.position, live.recording.info.endPosition),
+      0.001f);
+  // Its parts are those of the first car (the one that drove the run), not of the third.
+  std::vector<glm::vec3> ghostSizes;
+  std::vector<glm::vec3> firstSizes;
+  collectSizes(*ghost->ghostNode(), ghostSizes);
+  collectSizes(*session.world().find("/Vehicles/Vehicle0"), firstSizes);
+  std::vector<glm::vec3> thirdSizes;
+  collectSizes(*session.world().find("/Vehicles/Vehicle2"), thirdSizes);
+  ASSERT_FALSE(std::is_permutation(thirdSizes.begin(), thirdSizes.end(), firstSizes.begin(),
+                                   firstSizes.end()))
+      << "the two cars must look different for this test to tell them apart";
+  EXPECT_EQ(ghostSizes.size(), firstSizes.size());
+  EXPECT_TRUE(std::is_permutation(ghostSizes.begin(), ghostSizes.end(), firstSizes.begin(),
+                                  firstSizes.end()));
+}
 
 // A best run the ghost cannot drive is no ghost, and the level plays as without one.
 struct Unusable {
