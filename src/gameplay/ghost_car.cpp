@@ -8,6 +8,7 @@
 #include "core/game_controller.h"
 #include "core/saved_state_keys.h"
 #include "gameplay/gameplay_canvas_panel.h"
+#include "gameplay/replay_mode.h"
 #include "gameplay/run_recorder.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_system.h"
@@ -131,7 +132,7 @@ void GhostCar::onFrame() {
 std::string GhostCar::findRun(const GamePlayCanvasPanel& panel, replay::Recording& out,
                               const VehicleController*& driver) const {
   if (const auto* recorder = world().findComponent<RunRecorder>(true);
-      recorder != nullptr && recorder->playing()) {
+      ReplayMode::active() || (recorder != nullptr && recorder->playing())) {
     return "a replay shows no ghost";
   }
   const auto* store = world().service<qv::prefs::PrefStore>();
