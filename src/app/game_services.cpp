@@ -121,6 +121,7 @@ void GameServices::openPhoneAndAds(const Options& options) {
     phone_ = std::make_unique<phone::SdlPhone>(phoneSettings);
 #endif
   }
+  phone_->setPictureFolder(dataDirFor(options) / "shares");
   world_.setService<phone::Phone>(phone_.get());
   ads::AdSettings adSettings = ads::AdSettings::fromPrefs(prefs_.get());
   adSettings.backend = !options.ads.empty() ? options.ads : (options.headless ? "off" : "house");

@@ -26,6 +26,7 @@ inline constexpr std::string_view kResetState = "resetstate";    // int, written
 inline constexpr std::string_view kEffect = "effect";            // int, written 0, never read
 inline constexpr std::string_view kGraphics = "Graphics";  // int, 0: Auto; 1 Low, 2 Medium, 3 High
 inline constexpr std::string_view kRemoveAds = "removeAds";  // int, 0: read and ignored
+inline constexpr std::string_view kGhost = "Ghost";  // int, 0: off; 1 shows the best run's ghost
 
 inline constexpr std::int32_t kDefaultUnlockedMissions = 1;
 inline constexpr float kDefaultRotationSensitivity = 0.5f;

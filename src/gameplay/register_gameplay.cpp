@@ -8,10 +8,12 @@
 #include "gameplay/fail_reason_label.h"
 #include "gameplay/gameplay_canvas_panel.h"
 #include "gameplay/gear_chip.h"
+#include "gameplay/ghost_car.h"
 #include "gameplay/guides.h"
 #include "gameplay/level_meta_handler.h"
 #include "gameplay/level_stars.h"
 #include "gameplay/objective_banner.h"
+#include "gameplay/park_picture.h"
 #include "gameplay/parking_sensors.h"
 #include "gameplay/playe_score_handler.h"
 #include "gameplay/replay_director.h"
@@ -55,6 +57,8 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   FailReasonLabel::registerType(registry);
   RunRecorder::registerType(registry);
   ReplayDirector::registerType(registry);
+  GhostCar::registerType(registry);
+  ParkPicture::registerType(registry);
 }
 
 }  // namespace quorvale

@@ -3,6 +3,7 @@
 #include "menus/chart_call.h"
 #include "menus/daily_reward.h"
 #include "menus/exit_screen.h"
+#include "menus/ghost_setting.h"
 #include "menus/graphics_setting.h"
 #include "menus/loading_bar.h"
 #include "menus/loading_scene.h"
@@ -25,6 +26,7 @@ void registerMenuComponents(qv::scene::TypeRegistry& registry) {
   Store_ScreenUI::registerType(registry);
   Setting_Screen::registerType(registry);
   Graphics_Setting::registerType(registry);
+  Ghost_Setting::registerType(registry);
   Daily_Reward::registerType(registry);
   Exit_Screen::registerType(registry);
   Video_Screen::registerType(registry);

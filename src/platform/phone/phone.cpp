@@ -1,5 +1,12 @@
 #include "platform/phone/phone.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <system_error>
+
 #include "platform/log/log.h"
 #include "platform/phone/web_address.h"
 
@@ -30,8 +37,57 @@ void Phone::share(std::string_view subject, std::string_view body, std::string_v
   std::string text =
       systemShare(ShareRequest{std::string(subject), std::string(body), std::string(chooserTitle)});
   if (text.empty()) return;
+  setNotice(std::move(text));
+}
+
+void Phone::setNotice(std::string text) {
   notice_.text = std::move(text);
   ++notice_.serial;
+}
+
+std::string Phone::sharePicture(const PictureShare& picture) {
+  std::string text = systemSharePicture(picture);
+  if (!text.empty()) setNotice(text);
+  return text;
+}
+
+namespace {
+
+std::string fileNameOf(std::string_view name) {
+  std::string out(name.empty() ? std::string_view("picture") : name);
+  std::replace_if(
+      out.begin(), out.end(),
+      [](unsigned char c) { return std::isalnum(c) == 0 && c != '-' && c != '_'; }, '_');
+  return out;
+}
+
+// name.png, or name-2.png, name-3.png... when that is taken.
+std::filesystem::path freePath(const std::filesystem::path& folder, const std::string& name) {
+  std::filesystem::path path = folder / (name + ".png");
+  for (int n = 2; std::filesystem::exists(path); ++n) {
+    path = folder / fmt::format("{}-{}.png", name, n);
+  }
+  return path;
+}
+
+}  // namespace
+
+std::string Phone::systemSharePicture(const PictureShare& picture) {
+  if (pictureFolder_.empty()) return "Pictures cannot be shared on this device";
+  std::error_code error;
+  std::filesystem::create_directories(pictureFolder_, error);
+  const std::filesystem::path path = freePath(pictureFolder_, fileNameOf(picture.name));
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(picture.png.data()),
+            static_cast<std::streamsize>(picture.png.size()));
+  out.close();
+  if (!out) {
+    log::errorf("phone: cannot write the picture {}", path.string());
+    std::filesystem::remove(path, error);
+    return "The picture could not be saved in " + pictureFolder_.string();
+  }
+  log::infof("phone: picture saved as {}", path.string());
+  return "Saved: " + path.string();
 }
 
 }  // namespace qv::phone

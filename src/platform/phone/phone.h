@@ -8,8 +8,10 @@
 // Components reach it as world.service<qv::phone::Phone>(). Main thread only.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/phone/phone_settings.h"
 
@@ -19,6 +21,14 @@ struct ShareRequest {
   std::string subject;
   std::string body;
   std::string chooserTitle;
+};
+
+// A picture offered to the share sheet: the PNG file's bytes and a name for it. The name is
+// taken as a file name: anything but letters, digits, '-' and '_' becomes '_'.
+struct PictureShare {
+  std::string name;
+  std::string chooserTitle;
+  std::vector<std::uint8_t> png;
 };
 
 // A short text the game shows on screen, such as the result of a share on the desktop.
@@ -53,15 +63,30 @@ class Phone {
   void share(std::string_view subject, std::string_view body, std::string_view chooserTitle);
   [[nodiscard]] const Notice& lastNotice() const { return notice_; }
 
+  // Offers a PNG picture to the system's share sheet. Returns what the player is told (also
+  // lastNotice()). A device without a share sheet keeps the picture in its picture folder.
+  std::string sharePicture(const PictureShare& picture);
+  // Where pictures are kept where there is no share sheet (the desktop: the data folder's
+  // shares/); made when the first picture is kept.
+  void setPictureFolder(std::filesystem::path folder) { pictureFolder_ = std::move(folder); }
+  [[nodiscard]] const std::filesystem::path& pictureFolder() const { return pictureFolder_; }
+
  protected:
   // The address has passed the checks. True when the system accepted it.
   virtual bool systemOpenUrl(const std::string& url) = 0;
   // Returns the notice to show, or an empty text when the system shows its own sheet.
   virtual std::string systemShare(const ShareRequest& request) = 0;
+  // The desktop's way, unless a backend has a share sheet: the picture is written to
+  // <picture folder>/<name>.png (<name>-2.png and so on when taken) and the notice is
+  // "Saved: <path>"; with no folder, or a write that fails, the notice says so.
+  virtual std::string systemSharePicture(const PictureShare& picture);
 
  private:
+  void setNotice(std::string text);
+
   PhoneSettings settings_;
   Notice notice_;
+  std::filesystem::path pictureFolder_;
   bool quitRequested_ = false;
 };
 

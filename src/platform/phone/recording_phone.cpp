@@ -13,4 +13,9 @@ std::string RecordingPhone::systemShare(const ShareRequest& request) {
   return request.chooserTitle + ": shared";
 }
 
+std::string RecordingPhone::systemSharePicture(const PictureShare& picture) {
+  pictures_.push_back(picture);
+  return Phone::systemSharePicture(picture);
+}
+
 }  // namespace qv::phone

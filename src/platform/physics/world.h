@@ -110,6 +110,9 @@ class World {
                                                         const QueryFilter& filter = {}) const;
   // Every collider of every static, non-trigger body, in creation order.
   [[nodiscard]] std::vector<StaticCollider> staticColliders() const;
+  // Every static, non-trigger body as a description, in creation order: the scenery, to be
+  // copied into a world of its own (a run re-simulated beside the live one).
+  [[nodiscard]] std::vector<BodyDesc> sceneryBodies() const;
 
  private:
   struct Impl;

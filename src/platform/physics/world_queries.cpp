@@ -155,6 +155,21 @@ std::vector<StaticCollider> World::staticColliders() const {
   return out;
 }
 
+std::vector<BodyDesc> World::sceneryBodies() const {
+  std::vector<BodyDesc> out;
+  for (const auto& [id, r] : impl_->bodies) {
+    if (r->type != BodyType::fixed || r->trigger) continue;
+    BodyDesc desc;
+    desc.pose = r->poseOf(r->body->getWorldTransform());
+    desc.colliders = r->colliders;
+    desc.tag = r->tag;
+    desc.userId = r->userId;
+    desc.reportImpacts = r->reportImpacts;
+    out.push_back(std::move(desc));
+  }
+  return out;
+}
+
 namespace bullet {
 
 btDiscreteDynamicsWorld& dynamicsWorld(World& world) {

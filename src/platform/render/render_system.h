@@ -64,6 +64,12 @@ class RenderSystem {
 
   // One frame: beginFrame, the scene, the overlay, endFrame.
   void render();
+  // The scene (no overlay) from another camera, drawn and read back at once: a picture of
+  // `size` pixels, or smaller with the same shape where the window is smaller. Empty without a
+  // renderer or while the scenery is still being built. The next frame draws over it, so the
+  // window never shows it.
+  [[nodiscard]] Image renderPicture(const glm::mat4& view, const glm::mat4& projection,
+                                    glm::ivec2 size);
   [[nodiscard]] const FrameStats& lastStats() const { return stats_; }
 
   // The view and projection the last frame used (for picking and tests).

@@ -81,6 +81,10 @@ class VehicleController : public scene::Component, public physics::PhysicsClient
   // Controllable and not driven by the computer: the player's car.
   [[nodiscard]] bool acceptsPlayerInput() const { return canBeControlled_ && !drivenByComputer_; }
 
+  // What the car drives with: `handling` with `wheelPositions` as its wheel mounts when four
+  // are given. Known while the car is hidden too.
+  [[nodiscard]] VehicleSpec effectiveHandling() const;
+
   // The car in the physics world; null while the node is hidden or there is no physics.
   [[nodiscard]] CarController* car() { return car_.get(); }
   [[nodiscard]] const CarController* car() const { return car_.get(); }
@@ -109,7 +113,6 @@ class VehicleController : public scene::Component, public physics::PhysicsClient
   [[nodiscard]] std::optional<physics::Pose> interpolatedPose(float alpha) const override;
 
  private:
-  [[nodiscard]] VehicleSpec effectiveHandling() const;
   void readKeys();
   void placeWheels();
   void showLights();
