@@ -92,12 +92,12 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
     return glm::scale(
         glm::translate(glm::mat4(1.0f), pose->position) * glm::mat4_cast(pose->rotation), scale);
   });
-  openUi(paths);
+  openUi(paths, !options.headless);
   attachSaveNotice(world_, *prefs_);
   openPhoneAndAds(options);
 }
 
-void GameServices::openUi(const AssetPaths& paths) {
+void GameServices::openUi(const AssetPaths& paths, bool playersWindow) {
   ui_ = std::make_unique<ui::UiSystem>(world_);
   world_.setService<ui::UiSystem>(ui_.get());
   ui_->setWindowSize(windowPixels());
@@ -106,6 +106,8 @@ void GameServices::openUi(const AssetPaths& paths) {
   world_.scenes().setAssetCatalog(catalog_.get());
   if (!renderer_) return;
   uiRenderer_ = std::make_unique<ui_render::UiRenderer>(*renderer_, sprites_);
+  // Scripted runs need every sprite in the frame that shows it: their pictures come at set frames.
+  uiRenderer_->setRasterizeInBackground(playersWindow);
   ui_->setSpriteSizeLookup([this](std::string_view name) { return uiRenderer_->spriteSize(name); });
   renderSystem_->setOverlay([this](render::Renderer&) { uiRenderer_->draw(ui_->buildDrawList()); });
 }
@@ -192,7 +194,13 @@ void GameServices::openWindow(const Options& options, bool wantPictures) {
     return;
   }
   renderer_ = render::GlRenderer::create(*window_, {}, &error);
-  if (!renderer_) log::warningf("no renderer ({}); running without pictures", error);
+  if (!renderer_) {
+    log::warningf("no renderer ({}); running without pictures", error);
+    return;
+  }
+  // A player's window: what the first scenes need is made while the splash shows. Scripted
+  // runs make it when asked, as their pictures always did.
+  if (!options.headless) renderer_->prepareAhead();
 }
 
 glm::vec2 GameServices::windowPixels() const {

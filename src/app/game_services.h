@@ -96,7 +96,7 @@ class GameServices {
   void openAudio(const Options& options, const AssetPaths& paths);
   void openWindow(const Options& options, bool wantPictures);
   void openPhoneAndAds(const Options& options);
-  void openUi(const AssetPaths& paths);
+  void openUi(const AssetPaths& paths, bool playersWindow);
   [[nodiscard]] glm::vec2 windowPixels() const;
   // Where a scripted finger may touch `node` (its rect in window pixels), or why it cannot:
   // hidden, off every canvas, a button not interactable (when asked), covered by another node.

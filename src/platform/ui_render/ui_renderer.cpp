@@ -1,7 +1,9 @@
 #include "platform/ui_render/ui_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <system_error>
 
 #include "platform/log/log.h"
 #include "platform/raster/system_font.h"
@@ -77,6 +79,7 @@ UiRenderer::UiRenderer(render::Renderer& renderer, const SpriteLibrary& sprites)
     : renderer_(renderer), sprites_(sprites) {}
 
 UiRenderer::~UiRenderer() {
+  if (rastering_.valid()) rastering_.wait();  // the worker reads the cache
   for (auto& [key, tex] : spriteTextures_) renderer_.destroyTexture(tex.texture);
   for (auto& [key, a] : atlases_) renderer_.destroyTexture(a.texture);
 }
@@ -87,7 +90,9 @@ std::optional<glm::vec2> UiRenderer::spriteSize(std::string_view name) const {
   return glm::vec2(1.0f, 1.0f);
 }
 
-render::TextureId UiRenderer::spriteTexture(const std::string& name, int width, int height) {
+render::TextureId UiRenderer::spriteTexture(const std::string& name, int width, int height,
+                                            bool& pending) {
+  pending = false;
   const raster::SpriteDesc* desc = sprites_.find(name);
   if (!desc) return {};
   width = std::clamp(width, 1, kMaxSpritePixels);
@@ -95,14 +100,67 @@ render::TextureId UiRenderer::spriteTexture(const std::string& name, int width, 
   auto key = std::make_tuple(name, width, height);
   auto it = spriteTextures_.find(key);
   if (it == spriteTextures_.end()) {
+    if (background_) {
+      pending = true;
+      if (queued_.insert(key).second) wanted_.push_back(std::move(key));
+      return {};
+    }
     const auto image = cache_.get(name, *desc, width, height);
     if (!image) return {};
-    const render::TextureId id =
-        renderer_.createTexture(toRenderImage(*image), render::TextureFilter::linear);
-    it = spriteTextures_.emplace(std::move(key), SpriteTexture{id, frame_}).first;
+    return upload(std::move(key), *image);
   }
   it->second.lastUsedFrame = frame_;
   return it->second.texture;
+}
+
+render::TextureId UiRenderer::upload(SpriteKey key, const raster::Image& image) {
+  const render::TextureId id =
+      renderer_.createTexture(toRenderImage(image), render::TextureFilter::linear);
+  spriteTextures_.insert_or_assign(std::move(key), SpriteTexture{id, frame_});
+  return id;
+}
+
+void UiRenderer::takeRastered() {
+  if (!rastering_.valid() ||
+      rastering_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return;
+  }
+  for (Rastered& r : rastering_.get()) {
+    queued_.erase(r.key);
+    if (r.image) upload(std::move(r.key), *r.image);
+  }
+}
+
+void UiRenderer::startRasterizing() {
+  if (rastering_.valid() || wanted_.empty()) return;
+  std::vector<std::pair<SpriteKey, const raster::SpriteDesc*>> work;
+  for (SpriteKey& key : wanted_) {
+    const raster::SpriteDesc* desc = sprites_.find(std::get<0>(key));
+    work.emplace_back(std::move(key), desc);
+  }
+  wanted_.clear();
+  // The cache is thread-safe and the descriptions outlive this renderer.
+  auto rasterize = [this, work = std::move(work)] {
+    std::vector<Rastered> out;
+    for (const auto& [key, desc] : work) {
+      const auto& [name, width, height] = key;
+      std::shared_ptr<const raster::Image> image;
+      try {
+        image = cache_.get(name, *desc, width, height);
+      } catch (const std::exception& e) {
+        log::errorf("ui drawing: {}", e.what());
+      }
+      out.push_back({key, std::move(image)});
+    }
+    return out;
+  };
+  try {
+    rastering_ = std::async(std::launch::async, rasterize);
+  } catch (const std::system_error&) {
+    // No threads (the web build): this frame rasterizes them; the next one shows them.
+    rastering_ = std::async(std::launch::deferred, std::move(rasterize));
+    rastering_.wait();
+  }
 }
 
 void UiRenderer::evictUnusedSprites() {
@@ -143,8 +201,10 @@ void UiRenderer::addRect(const ui::DrawList& list, const ui::RectItem& item) {
   q.colors = {colour, colour, colour, colour};
   q.clip = clipOf(item.clip);
   if (!item.sprite.empty()) {
+    bool pending = false;
     q.texture = spriteTexture(item.sprite, static_cast<int>(std::lround(item.rect.width)),
-                              static_cast<int>(std::lround(item.rect.height)));
+                              static_cast<int>(std::lround(item.rect.height)), pending);
+    if (pending) return;
   }
   quads_.push_back(q);
 }
@@ -215,6 +275,7 @@ void UiRenderer::addText(const ui::TextItem& item) {
 
 void UiRenderer::draw(const ui::DrawList& list) {
   ++frame_;
+  takeRastered();
   quads_.clear();
   for (const auto& item : list.items) {
     try {
@@ -229,6 +290,7 @@ void UiRenderer::draw(const ui::DrawList& list) {
     }
   }
   renderer_.drawQuads2D(quads_);
+  startRasterizing();
   if (frame_ % 120 == 0) evictUnusedSprites();
 }
 
