@@ -28,7 +28,7 @@ void Splash_settings::onFrame() {
     qv::log::errorf("{}: ref_inmg is {}; the menu loads at once", describe(), ref_inmg.describe());
   }
   if (bar == nullptr || bar->fillAmount() >= 1.0f) {
-    world().scenes().load(kMenuScene);
+    world().scenes().loadWithoutStall(kMenuScene);
     menuAsked_ = true;
     return;
   }
@@ -37,6 +37,8 @@ void Splash_settings::onFrame() {
 
 void Splash_settings::RetryMenu() {
   if (auto* panel = ref_loadFailed.getIfAlive()) panel->setShown(false);
+  // At the end of this frame: the failure stays on record while a background read would run,
+  // and the panel would come straight back.
   world().scenes().load(kMenuScene);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "platform/render/field_of_view.h"
 #include "platform/render/mesh_renderer.h"
@@ -307,12 +308,16 @@ void RenderSystem::render() {
     projection_ = glm::perspective(glm::radians(55.0f), aspect, 0.1f, 400.0f);
   }
   building_ = !buildStatic();
-  if (building_) {
+  const bool covered = std::exchange(coverWorld_, false);
+  if (building_ || covered) {
     FrameSettings cover = frameSettings();
     cover.drawSky = false;
     cover.shadowRadius = 0.0f;
     renderer_->beginFrame(cover);
     drawCover();
+    // Half-built scenery shows no UI (the new scene's screens are not laid out yet); a
+    // loading screen is the UI.
+    if (covered && overlay_) overlay_(*renderer_);
     renderer_->endFrame();
     stats_ = renderer_->lastFrameStats();
     return;
