@@ -76,7 +76,6 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   renderSystem_->setGraphicsChoice(
       render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)));
   renderSystem_->setAdaptiveQuality(!options.headless);
-  if (!options.headless) renderSystem_->setBuildBudget(8.0);  // a scene's scenery over frames
   renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });
   physics_ = std::make_unique<physics::PhysicsSystem>(world_);
   navigation_ = std::make_unique<nav::NavigationSystem>(world_);
@@ -92,12 +91,20 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
     return glm::scale(
         glm::translate(glm::mat4(1.0f), pose->position) * glm::mat4_cast(pose->rotation), scale);
   });
-  openUi(paths, !options.headless);
+  openUi(paths);
   attachSaveNotice(world_, *prefs_);
   openPhoneAndAds(options);
+  if (!options.headless) loadAsAPlayersWindow();
 }
 
-void GameServices::openUi(const AssetPaths& paths, bool playersWindow) {
+void GameServices::loadAsAPlayersWindow() {
+  renderSystem_->setBuildBudget(8.0);  // a scene's scenery over frames
+  if (renderer_) renderer_->prepareAhead();
+  if (uiRenderer_) uiRenderer_->setRasterizeInBackground(true);
+  world_.scenes().setWaitForBackgroundReads(false);
+}
+
+void GameServices::openUi(const AssetPaths& paths) {
   ui_ = std::make_unique<ui::UiSystem>(world_);
   world_.setService<ui::UiSystem>(ui_.get());
   ui_->setWindowSize(windowPixels());
@@ -106,8 +113,6 @@ void GameServices::openUi(const AssetPaths& paths, bool playersWindow) {
   world_.scenes().setAssetCatalog(catalog_.get());
   if (!renderer_) return;
   uiRenderer_ = std::make_unique<ui_render::UiRenderer>(*renderer_, sprites_);
-  // Scripted runs need every sprite in the frame that shows it: their pictures come at set frames.
-  uiRenderer_->setRasterizeInBackground(playersWindow);
   ui_->setSpriteSizeLookup([this](std::string_view name) { return uiRenderer_->spriteSize(name); });
   renderSystem_->setOverlay([this](render::Renderer&) { uiRenderer_->draw(ui_->buildDrawList()); });
 }
@@ -194,13 +199,7 @@ void GameServices::openWindow(const Options& options, bool wantPictures) {
     return;
   }
   renderer_ = render::GlRenderer::create(*window_, {}, &error);
-  if (!renderer_) {
-    log::warningf("no renderer ({}); running without pictures", error);
-    return;
-  }
-  // A player's window: what the first scenes need is made while the splash shows. Scripted
-  // runs make it when asked, as their pictures always did.
-  if (!options.headless) renderer_->prepareAhead();
+  if (!renderer_) log::warningf("no renderer ({}); running without pictures", error);
 }
 
 glm::vec2 GameServices::windowPixels() const {

@@ -70,6 +70,13 @@ class GameServices {
   // A windowed run reads the keyboard, mouse, touch and gamepads through SDL; null headless.
   [[nodiscard]] input::SdlInputBackend* sdlInput() { return sdl_; }
 
+  // Loads as a player's window does it, so that no frame stalls: a scene's scenery built over
+  // frames behind a cover, the surface pictures made ahead on another thread, sprites
+  // rasterized in the background, scenes read and swapped in without waiting. Headless runs
+  // keep every load inside set frames (their pictures and scripts count on it); benchmarks
+  // turn this on to measure the player's loads.
+  void loadAsAPlayersWindow();
+
   // Around every frame: the UI sees this frame's pointers before the world runs; afterwards
   // this frame's input edges are over and recorded sounds move on.
   void beginFrame();
@@ -96,7 +103,7 @@ class GameServices {
   void openAudio(const Options& options, const AssetPaths& paths);
   void openWindow(const Options& options, bool wantPictures);
   void openPhoneAndAds(const Options& options);
-  void openUi(const AssetPaths& paths, bool playersWindow);
+  void openUi(const AssetPaths& paths);
   [[nodiscard]] glm::vec2 windowPixels() const;
   // Where a scripted finger may touch `node` (its rect in window pixels), or why it cannot:
   // hidden, off every canvas, a button not interactable (when asked), covered by another node.

@@ -26,6 +26,7 @@ SceneManager::SceneManager(World& world) : world_(world) {}
 SceneManager::~SceneManager() {
   // A background read still running must end before the manager goes.
   if (background_ && background_->future_.valid()) background_->future_.wait();
+  if (trimming_.valid()) trimming_.wait();
 }
 
 void SceneManager::setAssetRoot(std::filesystem::path root) {
@@ -163,20 +164,31 @@ void SceneManager::finishBackgroundLoad() {
   if (job.done_ && background_ == held) background_.reset();
 }
 
-namespace {
-
 // A scene load frees a whole scene and allocates the next one: thousands of nodes, components,
 // meshes, textures. glibc keeps the freed pages for later; handing them back after each load
 // keeps 15 to 30 MB less resident over a long run of menu and mission round trips (measured
 // with the renderer on). It does not stop the slower creep of about 20 KB a round trip that
 // remains with the renderer on; the malloc heap itself stays flat, so that creep is elsewhere.
-void returnFreedMemory() {
+// Handing them back takes about 9 ms after a mission load: a player's game does it on another
+// thread beside the frames (malloc_trim is thread-safe); headless runs do it at once.
+void SceneManager::returnFreedMemory() {
 #if defined(__GLIBC__)
-  malloc_trim(0);
+  const auto trim = [] { malloc_trim(0); };
+  if (waitForReads_) {
+    trim();
+    return;
+  }
+  if (trimming_.valid() &&
+      trimming_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return;  // the last one is still at it
+  }
+  try {
+    trimming_ = std::async(std::launch::async, trim);
+  } catch (const std::system_error&) {
+    trim();
+  }
 #endif
 }
-
-}  // namespace
 
 bool SceneManager::swapTo(const SceneBlueprint& blueprint, std::vector<std::string>* errors) {
   std::optional<InstantiatedScene> scene = build(blueprint, errors);

@@ -98,6 +98,7 @@ class SceneManager {
                                          std::vector<std::string>* errors);
   void adopt(InstantiatedScene scene, const std::string& name, std::size_t nodeCount);
   void finishBackgroundLoad();
+  void returnFreedMemory();
 
   World& world_;
   std::filesystem::path assetRoot_ = "assets";
@@ -111,6 +112,7 @@ class SceneManager {
   std::vector<std::pair<int, std::function<void(const std::string&)>>> loadedHooks_;
   int nextHookId_ = 1;
   bool waitForReads_ = false;
+  std::future<void> trimming_;
 };
 
 }  // namespace qv::scene

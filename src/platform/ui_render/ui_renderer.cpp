@@ -73,6 +73,16 @@ render::Rect turnedAboutPivot(const ui::Rect& r, float rotation, glm::vec2 pivot
   return {moved.x - r.width * 0.5f, moved.y - r.height * 0.5f, r.width, r.height};
 }
 
+// Whether the quad covers every pixel of the window (and its clip does not cut it).
+bool fillsWindow(const render::Quad2D& q, glm::vec2 window) {
+  const auto covers = [&](const render::Rect& r) {
+    constexpr float kSlack = 0.5f;
+    return r.x <= kSlack && r.y <= kSlack && r.x + r.width >= window.x - kSlack &&
+           r.y + r.height >= window.y - kSlack;
+  };
+  return window.x > 0.0f && window.y > 0.0f && covers(q.dest) && (!q.clip || covers(*q.clip));
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(render::Renderer& renderer, const SpriteLibrary& sprites)
@@ -90,11 +100,11 @@ std::optional<glm::vec2> UiRenderer::spriteSize(std::string_view name) const {
   return glm::vec2(1.0f, 1.0f);
 }
 
-render::TextureId UiRenderer::spriteTexture(const std::string& name, int width, int height,
-                                            bool& pending) {
+const UiRenderer::SpriteTexture* UiRenderer::spriteTexture(const std::string& name, int width,
+                                                           int height, bool& pending) {
   pending = false;
   const raster::SpriteDesc* desc = sprites_.find(name);
-  if (!desc) return {};
+  if (!desc) return nullptr;
   width = std::clamp(width, 1, kMaxSpritePixels);
   height = std::clamp(height, 1, kMaxSpritePixels);
   auto key = std::make_tuple(name, width, height);
@@ -103,21 +113,25 @@ render::TextureId UiRenderer::spriteTexture(const std::string& name, int width, 
     if (background_) {
       pending = true;
       if (queued_.insert(key).second) wanted_.push_back(std::move(key));
-      return {};
+      return nullptr;
     }
     const auto image = cache_.get(name, *desc, width, height);
-    if (!image) return {};
+    if (!image) return nullptr;
     return upload(std::move(key), *image);
   }
   it->second.lastUsedFrame = frame_;
-  return it->second.texture;
+  return &it->second;
 }
 
-render::TextureId UiRenderer::upload(SpriteKey key, const raster::Image& image) {
-  const render::TextureId id =
-      renderer_.createTexture(toRenderImage(image), render::TextureFilter::linear);
-  spriteTextures_.insert_or_assign(std::move(key), SpriteTexture{id, frame_});
-  return id;
+const UiRenderer::SpriteTexture* UiRenderer::upload(SpriteKey key, const raster::Image& image) {
+  const render::Image pixels = toRenderImage(image);
+  const render::TextureId id = renderer_.createTexture(pixels, render::TextureFilter::linear);
+  bool opaque = true;
+  for (std::size_t i = 3; i < pixels.pixels.size() && opaque; i += 4) {
+    opaque = pixels.pixels[i] == 255;
+  }
+  return &spriteTextures_.insert_or_assign(std::move(key), SpriteTexture{id, frame_, opaque})
+              .first->second;
 }
 
 void UiRenderer::takeRastered() {
@@ -200,12 +214,18 @@ void UiRenderer::addRect(const ui::DrawList& list, const ui::RectItem& item) {
   const glm::vec4 colour = rgba(item.color);
   q.colors = {colour, colour, colour, colour};
   q.clip = clipOf(item.clip);
+  bool opaque = colour.a >= 1.0f;
   if (!item.sprite.empty()) {
     bool pending = false;
-    q.texture = spriteTexture(item.sprite, static_cast<int>(std::lround(item.rect.width)),
-                              static_cast<int>(std::lround(item.rect.height)), pending);
+    const SpriteTexture* texture =
+        spriteTexture(item.sprite, static_cast<int>(std::lround(item.rect.width)),
+                      static_cast<int>(std::lround(item.rect.height)), pending);
     if (pending) return;
+    if (texture) q.texture = texture->texture;
+    opaque = opaque && (!texture || texture->opaque);
   }
+  // Painter's order: nothing drawn so far would show through this one.
+  if (opaque && upright && fillsWindow(q, list.windowSize)) quads_.clear();
   quads_.push_back(q);
 }
 

@@ -46,6 +46,7 @@ class UiRenderer {
   struct SpriteTexture {
     render::TextureId texture;
     int lastUsedFrame = 0;
+    bool opaque = false;  // every pixel fully covered
   };
 
   using SpriteKey = std::tuple<std::string, int, int>;  // name, width, height in pixels
@@ -57,8 +58,8 @@ class UiRenderer {
   void addRect(const ui::DrawList& list, const ui::RectItem& item);
   void addText(const ui::TextItem& item);
   // The sprite's texture; empty with `pending` set while it is rasterized in the background.
-  render::TextureId spriteTexture(const std::string& name, int width, int height, bool& pending);
-  render::TextureId upload(SpriteKey key, const raster::Image& image);
+  const SpriteTexture* spriteTexture(const std::string& name, int width, int height, bool& pending);
+  const SpriteTexture* upload(SpriteKey key, const raster::Image& image);
   void takeRastered();
   void startRasterizing();
   Atlas& atlas(bool bold, int pixelSize, int outlinePx);

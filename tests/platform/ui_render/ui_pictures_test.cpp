@@ -58,10 +58,12 @@ class UiPictures : public ::testing::Test {
   }
 
   // The same over `frames` frames with one bridge, its sprites rasterized in the background
-  // or not, waiting `pause` after each; every frame's picture.
+  // or not, waiting `pause` after each; every frame's picture (and the last frame's number of
+  // quads).
   std::vector<render::Image> drawFrames(
       const std::string& sceneText, bool background, int frames,
-      std::chrono::milliseconds pause = std::chrono::milliseconds(0)) {
+      std::chrono::milliseconds pause = std::chrono::milliseconds(0),
+      std::size_t* lastQuadCount = nullptr) {
     scene::World world(&registry_);
     auto bp = scene::parseSceneBlueprint("/nonexistent", "scenes/T.json", sceneText, "T");
     auto scene = scene::instantiateScene(bp, registry_, nullptr, &world);
@@ -84,6 +86,7 @@ class UiPictures : public ::testing::Test {
       pictures.push_back(renderer_->readPixels());
       std::this_thread::sleep_for(pause);
     }
+    if (lastQuadCount) *lastQuadCount = bridge.lastQuads().size();
     return pictures;
   }
 
@@ -189,6 +192,44 @@ TEST_F(UiPictures, BackgroundSpriteIsLeftOutUntilItsRasterIsReady) {
   EXPECT_GT(litShare(frames.front(), 305, 55, 395, 145), 0.99) << "the plain box is there";
   EXPECT_GT(litShare(frames.back(), 140, 90, 160, 110), 0.99) << "the sprite has come";
   EXPECT_LT(litShare(frames.back(), 100, 50, 110, 60), 0.01) << "as the same round sprite";
+}
+
+// Painter's order: under an opaque item that fills the window nothing shows, so nothing under
+// it is drawn; a see-through cover, a sprite with see-through parts, a smaller one or one cut
+// by a clip leave what lies under it in the frame.
+TEST_F(UiPictures, WhatAnOpaqueFullWindowItemHidesIsNotDrawn) {
+  const std::string under = R"({"name": "Under", "components": [)" + rectAt(400, 200, 400, 200) +
+                            R"(, {"type": "Image", "color": "#ffffff"}]})";
+  const std::string over = R"(, {"name": "Over", "components": [)" + rectAt(1200, 600, 200, 200) +
+                           R"(, {"type": "Image", "color": "#ff0000"}]})";
+  struct Case {
+    const char* what;
+    std::string cover;
+    std::size_t quads;
+  };
+  const Case cases[] = {
+      {"opaque colour", R"({"type": "Image", "color": "#203040"})", 2},
+      {"see-through colour", R"({"type": "Image", "color": "#20304080"})", 3},
+      {"sprite with see-through corners",
+       R"({"type": "Image", "sprite": "round", "color": "#ffffff"})", 3},
+  };
+  for (const Case& c : cases) {
+    std::size_t quads = 0;
+    const auto picture =
+        drawFrames(canvasWith(under + R"(, {"name": "Cover", "components": [)" +
+                              rectAt(0, 0, 1920, 1080) + ", " + c.cover + "]}" + over),
+                   false, 1, std::chrono::milliseconds(0), &quads);
+    EXPECT_EQ(quads, c.quads) << c.what;
+    const auto top = picture.back().at(325, 175);
+    EXPECT_GT(top[0], 200) << c.what << ": what lies over the cover is drawn";
+    EXPECT_LT(top[1], 40) << c.what;
+  }
+  std::size_t quads = 0;
+  (void)drawFrames(
+      canvasWith(under + R"(, {"name": "Cover", "components": [)" + rectAt(0, 0, 1920, 1000) +
+                 R"(, {"type": "Image", "color": "#203040"}]})"),
+      false, 1, std::chrono::milliseconds(0), &quads);
+  EXPECT_EQ(quads, 2u) << "a cover short of the window's bottom hides nothing";
 }
 
 }  // namespace
