@@ -6,7 +6,8 @@
 //     traffic level (20): MissionFramesHeadless/MISSION/LEVEL, microseconds a 60 Hz frame;
 //   - the background load from the main menu: menu frames go on while the mission is read on
 //     the other thread, then it is swapped in; wall time until the mission ran its first frame,
-//     and the longest frame on the way.
+//     and the longest frame on the way (also as a player's window loads, for each mission);
+//   - the splash handing over to the main menu as a player's window does it.
 // Run pinned to two cores as well: taskset -c 0,1 build/bench/bench_gameplay
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,6 @@ namespace {
 using namespace qv;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kMission = "Mission1";
 constexpr const char* kMenu = "Main_MenuS";
 // Level 18 has the most kinds of things in it: hurdles, bay triggers and an animal with a
 // navigation agent (a kinematic body).
@@ -296,10 +296,10 @@ struct LoadTiming {
 
 // Frames go on with the time they really took, as in the windowed loop, from the request until
 // the mission has run its first frame (level set up, car placed, first picture drawn).
-LoadTiming timeBackgroundLoad(Game& game) {
+LoadTiming timeBackgroundLoad(Game& game, const std::string& mission) {
   LoadTiming out;
   const Clock::time_point start = Clock::now();
-  const auto job = game.world().scenes().loadInBackground(kMission);
+  const auto job = game.world().scenes().loadInBackground(mission);
   float dt = kFrameSeconds;
   bool live = false;
   const render::RenderSystem* drawing = game.world().service<render::RenderSystem>();
@@ -319,20 +319,22 @@ LoadTiming timeBackgroundLoad(Game& game) {
     if (out.readMs == 0.0 && job->progress() > 0.0f) out.readMs = millisSince(start);
   }
   out.loadMs = millisSince(start);
-  if (job->failed() || game.world().scenes().activeSceneName() != kMission || !levelShown(game)) {
+  if (job->failed() || game.world().scenes().activeSceneName() != mission || !levelShown(game)) {
     out.error = "the mission scene did not load in the background";
   }
   return out;
 }
 
-void runBackgroundLoad(benchmark::State& state, bool pictures, double buildBudgetMs = 0.0) {
+// `playersWindow`: loads as a player's window does them (GameServices::loadAsAPlayersWindow).
+void runBackgroundLoad(benchmark::State& state, bool pictures, bool playersWindow = false,
+                       int mission = 1) {
   Game game(pictures, 1280, 720);
-  game.world().service<render::RenderSystem>()->setBuildBudget(buildBudgetMs);
+  if (playersWindow) game.services().loadAsAPlayersWindow();
   if (!game.error().empty()) {
     state.SkipWithError(game.error().c_str());
     return;
   }
-  Game::choose(kLevel, kVehicle);
+  Game::choose(kLevel, kVehicle, mission);
   double loadMs = 0.0;
   double readMs = 0.0;
   double longestMs = 0.0;
@@ -344,7 +346,7 @@ void runBackgroundLoad(benchmark::State& state, bool pictures, double buildBudge
       return;
     }
     for (int i = 0; i < 30; ++i) game.frame(kFrameSeconds);  // the menu is up and drawn
-    const LoadTiming t = timeBackgroundLoad(game);
+    const LoadTiming t = timeBackgroundLoad(game, "Mission" + std::to_string(mission));
     if (!t.error.empty()) {
       state.SkipWithError(t.error.c_str());
       return;
@@ -380,9 +382,61 @@ void LoadMissionHeadless(benchmark::State& s) {
 void LoadMissionRendered1280x720(benchmark::State& s) {
   runBackgroundLoad(s, true);
 }
-// As a player's window does it: the scenery built a few cells a frame behind a cover.
+// As a player's window does it: the scenery built a few cells a frame behind a cover, the
+// surface pictures made ahead, sprites in the background, the swap over two frames. By mission.
 void LoadMissionRenderedSliced1280x720(benchmark::State& s) {
-  runBackgroundLoad(s, true, 8.0);
+  runBackgroundLoad(s, true, true, static_cast<int>(s.range(0)));
+}
+
+// The splash handing over to the main menu as a player's window does it: wall time from the
+// frame that asks for the menu until the menu's first frame is drawn, the longest frame from
+// the ask to the tenth menu frame, and for comparison a menu frame once it has settled (frames
+// 30 to 60: drawing, not loading).
+void SplashToMenuRendered1280x720(benchmark::State& state) {
+  Game game(true, 1280, 720);
+  game.services().loadAsAPlayersWindow();
+  if (!game.error().empty()) {
+    state.SkipWithError(game.error().c_str());
+    return;
+  }
+  constexpr int kHandOverFrames = 10;
+  constexpr int kSettledFrom = 30;
+  constexpr int kMenuFrames = 60;
+  double handOverMs = 0.0;
+  double longestMs = 0.0;
+  double settledMs = 0.0;
+  for (auto _ : state) {
+    if (const std::string e = game.loadNow("Splash"); !e.empty()) {
+      state.SkipWithError(e.c_str());
+      return;
+    }
+    game.frame(kFrameSeconds);  // the splash's first frame: the start, measured elsewhere
+    std::optional<Clock::time_point> asked;
+    std::optional<double> firstMenuMs;
+    int menuFrames = 0;
+    float dt = kFrameSeconds;
+    for (int frames = 0; menuFrames < kMenuFrames && frames < 100000; ++frames) {
+      const Clock::time_point frameStart = Clock::now();
+      game.frame(dt);
+      const double ms = millisSince(frameStart);
+      dt = static_cast<float>(ms / 1000.0);
+      if (!asked && game.world().scenes().loadPending()) asked = frameStart;
+      if (game.world().scenes().activeSceneName() == kMenu) ++menuFrames;
+      if (asked && menuFrames <= kHandOverFrames) longestMs = std::max(longestMs, ms);
+      if (menuFrames == 1 && !firstMenuMs) firstMenuMs = millisSince(*asked);
+      if (menuFrames > kSettledFrom) settledMs += ms / (kMenuFrames - kSettledFrom);
+    }
+    if (!asked || !firstMenuMs || menuFrames < kMenuFrames) {
+      state.SkipWithError("the splash did not hand over to the menu");
+      return;
+    }
+    state.SetIterationTime(*firstMenuMs / 1000.0);
+    handOverMs += *firstMenuMs;
+  }
+  using C = benchmark::Counter;
+  state.counters["hand_over_ms"] = C(handOverMs, C::kAvgIterations);
+  state.counters["longest_frame_ms"] = longestMs;  // the worst over all runs
+  state.counters["settled_menu_frame_ms"] = C(settledMs, C::kAvgIterations);
 }
 
 // 600 frames: 10 s of game time, inside every level's countdown.
@@ -410,6 +464,11 @@ BENCHMARK(LoadMissionRendered1280x720)
 BENCHMARK(LoadMissionRenderedSliced1280x720)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(5)
+    ->DenseRange(1, 3);
+BENCHMARK(SplashToMenuRendered1280x720)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace

@@ -76,7 +76,6 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   renderSystem_->setGraphicsChoice(
       render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)));
   renderSystem_->setAdaptiveQuality(!options.headless);
-  if (!options.headless) renderSystem_->setBuildBudget(8.0);  // a scene's scenery over frames
   renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });
   physics_ = std::make_unique<physics::PhysicsSystem>(world_);
   navigation_ = std::make_unique<nav::NavigationSystem>(world_);
@@ -95,6 +94,14 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   openUi(paths);
   attachSaveNotice(world_, *prefs_);
   openPhoneAndAds(options);
+  if (!options.headless) loadAsAPlayersWindow();
+}
+
+void GameServices::loadAsAPlayersWindow() {
+  renderSystem_->setBuildBudget(8.0);  // a scene's scenery over frames
+  if (renderer_) renderer_->prepareAhead();
+  if (uiRenderer_) uiRenderer_->setRasterizeInBackground(true);
+  world_.scenes().setWaitForBackgroundReads(false);
 }
 
 void GameServices::openUi(const AssetPaths& paths) {

@@ -70,6 +70,13 @@ class GameServices {
   // A windowed run reads the keyboard, mouse, touch and gamepads through SDL; null headless.
   [[nodiscard]] input::SdlInputBackend* sdlInput() { return sdl_; }
 
+  // Loads as a player's window does it, so that no frame stalls: a scene's scenery built over
+  // frames behind a cover, the surface pictures made ahead on another thread, sprites
+  // rasterized in the background, scenes read and swapped in without waiting. Headless runs
+  // keep every load inside set frames (their pictures and scripts count on it); benchmarks
+  // turn this on to measure the player's loads.
+  void loadAsAPlayersWindow();
+
   // Around every frame: the UI sees this frame's pointers before the world runs; afterwards
   // this frame's input edges are over and recorded sounds move on.
   void beginFrame();

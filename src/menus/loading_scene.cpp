@@ -2,6 +2,7 @@
 
 #include "core/game_controller.h"
 #include "platform/log/log.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
@@ -19,6 +20,8 @@ void loadingScene::onEnabled() {
 }
 
 void loadingScene::onFrame() {
+  // The screen hides the scene behind it: no need to draw that while the next one loads.
+  if (auto* render = world().service<qv::render::RenderSystem>()) render->coverWorldThisFrame();
   if (!job_ || !job_->done()) return;
   const bool failed = job_->failed();
   const std::string name = job_->sceneName();

@@ -8,6 +8,9 @@
 // A scene that cannot be loaded (its errors are in the log) must not leave the player behind a
 // loading screen for good: the screen hides itself, uncovering the screen it was shown over, and
 // the next time it is shown it tries again.
+//
+// The screen fills the window with its own backdrop, so while it is up the world behind it is
+// not drawn.
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "menus/splash_settings.h"
 
 #include "platform/log/log.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
@@ -17,6 +18,8 @@ void Splash_settings::onFirstFrame() {
 }
 
 void Splash_settings::onFrame() {
+  // The splash fills the window with its own picture: the world behind it is not drawn.
+  if (auto* render = world().service<qv::render::RenderSystem>()) render->coverWorldThisFrame();
   if (menuAsked_) {
     if (world().scenes().lastFailedScene() == kMenuScene) {
       if (auto* panel = ref_loadFailed.getIfAlive()) panel->setShown(true);
@@ -28,7 +31,7 @@ void Splash_settings::onFrame() {
     qv::log::errorf("{}: ref_inmg is {}; the menu loads at once", describe(), ref_inmg.describe());
   }
   if (bar == nullptr || bar->fillAmount() >= 1.0f) {
-    world().scenes().load(kMenuScene);
+    world().scenes().loadWithoutStall(kMenuScene);
     menuAsked_ = true;
     return;
   }
@@ -37,6 +40,8 @@ void Splash_settings::onFrame() {
 
 void Splash_settings::RetryMenu() {
   if (auto* panel = ref_loadFailed.getIfAlive()) panel->setShown(false);
+  // At the end of this frame: the failure stays on record while a background read would run,
+  // and the panel would come straight back.
   world().scenes().load(kMenuScene);
 }
 

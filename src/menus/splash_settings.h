@@ -1,7 +1,8 @@
 #pragma once
 // Splash_settings: the splash scene, the game's first. It plays its sound once, fills its bar by
 // kFillStep every frame (per frame, so a slow device shows it longer) and, once the bar is full,
-// asks for the menu scene "Main_MenuS". From an empty bar that is the 168th frame. It asks once:
+// asks for the menu scene "Main_MenuS" (read in the background in a player's game, the full bar
+// showing meanwhile). From an empty bar that is the 168th frame. It asks once:
 // when the menu cannot be loaded (its errors are in the log) it shows `ref_loadFailed`, whose
 // button calls RetryMenu, instead of asking again every frame.
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "core/game_controller.h"
 #include "menus/loading_scene.h"
@@ -34,6 +36,7 @@ TEST_P(SplashTest, AsksForTheMenuInFrame168WhateverTheFrameRate) {
   w.audio.registerClip("splash", 1.0);
   w.game.writeScene("Main_MenuS", kMenu);
   w.load(kSplash, "Splash");
+  w.game.world->scenes().setWaitForBackgroundReads(true);  // as headless runs: frames counted
   int frames = 0;
   while (w.game.world->scenes().activeSceneName() == "Splash" && frames < 400) {
     w.frame(GetParam());
@@ -45,6 +48,29 @@ TEST_P(SplashTest, AsksForTheMenuInFrame168WhateverTheFrameRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, SplashTest, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
+
+// A player's game asks in the same frame, reads the menu in the background while the splash
+// (its bar full) goes on, and swaps it in some frames later, asking only once.
+TEST(SplashTest, APlayersGameReadsTheMenuInTheBackgroundWhileTheSplashGoesOn) {
+  UiWorld w;
+  w.audio.registerClip("splash", 1.0);
+  w.game.writeScene("Main_MenuS", kMenu);
+  w.load(kSplash, "Splash");
+  w.frames(168, 1.0f / 60.0f);
+  auto& scenes = w.game.world->scenes();
+  EXPECT_TRUE(scenes.loadPending()) << "asked for in frame 168";
+  EXPECT_EQ(scenes.activeSceneName(), "Splash") << "but not swapped in that frame";
+  int frames = 0;
+  while (scenes.activeSceneName() == "Splash" && frames < 100000) {
+    w.frame(1.0f / 60.0f);
+    ++frames;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  EXPECT_EQ(scenes.activeSceneName(), "Main_MenuS");
+  EXPECT_GE(frames, 2) << "built in one frame, swapped in the next";
+  EXPECT_FALSE(scenes.loadPending()) << "asked once";
+  EXPECT_EQ(w.oneShots(), std::vector<std::string>{"splash"});
+}
 
 // A broken menu scene: one report, a panel with a way to try again, no retry every frame.
 TEST(SplashTest, ABrokenMenuIsReportedOnceAndOffersARetry) {
@@ -59,6 +85,7 @@ TEST(SplashTest, ABrokenMenuIsReportedOnceAndOffersARetry) {
   w.audio.registerClip("splash", 1.0);
   w.game.writeScene("Main_MenuS", R"({"nodes": [{"name": 7}]})");
   w.load(withPanel, "Splash");
+  w.game.world->scenes().setWaitForBackgroundReads(true);
   qv::log::CaptureSink log;
   w.frames(400);
   EXPECT_EQ(w.game.world->scenes().activeSceneName(), "Splash");

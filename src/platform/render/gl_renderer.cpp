@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/log/log.h"
-#include "platform/render/procedural_textures.h"
 #include "platform/render/window.h"
 
 namespace qv::render {
@@ -76,6 +75,7 @@ bool GlRenderer::initialise(std::string& error) {
         shadow, texSize);
     return false;
   }
+  bakery_ = std::make_unique<TextureBakery>(texSize);
   profile_ = profileFor(options_.quality);
   quality_ = options_.quality;
   profile_.shadowMapSize = std::min(profile_.shadowMapSize, shadow);
@@ -363,9 +363,9 @@ void GlRenderer::destroyMesh(MeshId mesh) {
 
 bool GlRenderer::ensureProceduralTexture(TextureKind kind) {
   if (kind == TextureKind::none || procedural_[kindIndex(kind)] != 0) return true;
-  const Image image = generateTexture(kind, options_.proceduralTextureSize);
-  if (image.empty()) return false;
-  procedural_[kindIndex(kind)] = uploadTexture(image, worldSampling());
+  const std::vector<Image> levels = bakery_->take(kind);
+  if (levels.empty()) return false;
+  procedural_[kindIndex(kind)] = uploadMipChain(levels, worldSampling());
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/resource_table.h"
 #include "platform/render/static_batch_builder.h"
+#include "platform/render/texture_bakery.h"
 
 namespace qv::render {
 
@@ -65,6 +66,7 @@ class GlRenderer final : public Renderer {
   void setQuality(RenderQuality quality) override;
   [[nodiscard]] RenderQuality quality() const override { return quality_; }
   [[nodiscard]] std::string deviceName() const override { return deviceName_; }
+  void prepareAhead() override { bakery_->startAhead(); }
 
   [[nodiscard]] Image readPixels() override;
   [[nodiscard]] FrameStats lastFrameStats() const override { return stats_; }
@@ -191,6 +193,7 @@ class GlRenderer final : public Renderer {
   GLuint overlayEbo_ = 0;
   std::uint32_t overlayIndexQuads_ = 0;
   std::array<GLuint, 8> procedural_{};  // by TextureKind
+  std::unique_ptr<TextureBakery> bakery_;
 
   ResourceTable<MeshId, GpuMesh> meshes_;
   ResourceTable<MaterialId, Material> materials_;

@@ -98,6 +98,21 @@ GLuint uploadTexture(const Image& image, const TextureSampling& sampling) {
   return texture;
 }
 
+GLuint uploadMipChain(std::span<const Image> levels, const TextureSampling& sampling) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  applySampling(sampling);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (std::size_t level = 0; level < levels.size(); ++level) {
+    const Image& image = levels[level];
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, image.width, image.height, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
+  return texture;
+}
+
 void replaceTexture(GLuint texture, const Image& image, bool sizeChanged,
                     const TextureSampling& sampling) {
   glBindTexture(GL_TEXTURE_2D, texture);

@@ -33,6 +33,8 @@ struct TextureSampling {
 };
 
 [[nodiscard]] GLuint uploadTexture(const Image& image, const TextureSampling& sampling);
+// A picture with its mipmap levels made beforehand (mipChain), full size first.
+[[nodiscard]] GLuint uploadMipChain(std::span<const Image> levels, const TextureSampling& sampling);
 // Replaces the picture, reallocating when the size changed.
 void replaceTexture(GLuint texture, const Image& image, bool sizeChanged,
                     const TextureSampling& sampling);

@@ -68,6 +68,37 @@ std::string describeImageProblem(const Image& image) {
   return {};
 }
 
+namespace {
+
+Image halfSize(const Image& image) {
+  Image half(std::max(1, image.width / 2), std::max(1, image.height / 2));
+  for (int y = 0; y < half.height; ++y) {
+    for (int x = 0; x < half.width; ++x) {
+      Rgba8 out{};
+      for (std::size_t c = 0; c < 4; ++c) {
+        // at() clamps: a side of 1 pixel averages that pixel with itself.
+        const int sum = image.at(2 * x, 2 * y)[c] + image.at(2 * x + 1, 2 * y)[c] +
+                        image.at(2 * x, 2 * y + 1)[c] + image.at(2 * x + 1, 2 * y + 1)[c];
+        out[c] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+      half.set(x, y, out);
+    }
+  }
+  return half;
+}
+
+}  // namespace
+
+std::vector<Image> mipChain(Image image) {
+  std::vector<Image> levels;
+  if (!image.valid()) return levels;
+  levels.push_back(std::move(image));
+  while (levels.back().width > 1 || levels.back().height > 1) {
+    levels.push_back(halfSize(levels.back()));
+  }
+  return levels;
+}
+
 bool savePng(const std::string& path, const Image& image) {
   if (const std::string problem = describeImageProblem(image); !problem.empty()) {
     log::errorf("cannot save '{}': {}", path, problem);

@@ -30,6 +30,11 @@ struct Image {
 // Explains why an image cannot be used as a texture; empty when it can.
 [[nodiscard]] std::string describeImageProblem(const Image& image);
 
+// The picture and its mipmap levels: each next level half the size (at least 1), every pixel
+// the rounded mean of the two by two it covers, down to 1x1. Made on the CPU, so that a
+// picture can be prepared off the main thread and no driver has to make its levels.
+[[nodiscard]] std::vector<Image> mipChain(Image image);
+
 // Writes a PNG; logs the reason and returns false when the image is invalid or the file
 // cannot be written.
 bool savePng(const std::string& path, const Image& image);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "platform/render/field_of_view.h"
 #include "platform/render/mesh_renderer.h"
@@ -17,6 +18,10 @@ Material materialOf(const MeshRenderer& m);
 std::string materialKey(const Material& m);
 
 namespace {
+
+// The loading screen's backdrop, top to bottom.
+constexpr glm::vec4 kCoverTop(0.043f, 0.114f, 0.227f, 1.0f);
+constexpr glm::vec4 kCoverBottom(0.055f, 0.42f, 0.44f, 1.0f);
 
 glm::vec3 rgb(const Color& c) {
   return {c.r, c.g, c.b};
@@ -242,11 +247,10 @@ void RenderSystem::drawStatic() {
   }
 }
 
-// The loading screen's backdrop, top to bottom.
 void RenderSystem::drawCover() {
   const Quad2D cover = Quad2D::verticalGradient(
-      {0.0f, 0.0f, static_cast<float>(window_.x), static_cast<float>(window_.y)},
-      glm::vec4(0.043f, 0.114f, 0.227f, 1.0f), glm::vec4(0.055f, 0.42f, 0.44f, 1.0f));
+      {0.0f, 0.0f, static_cast<float>(window_.x), static_cast<float>(window_.y)}, kCoverTop,
+      kCoverBottom);
   renderer_->drawQuads2D({&cover, 1});
 }
 
@@ -307,12 +311,20 @@ void RenderSystem::render() {
     projection_ = glm::perspective(glm::radians(55.0f), aspect, 0.1f, 400.0f);
   }
   building_ = !buildStatic();
-  if (building_) {
+  const bool covered = std::exchange(coverWorld_, false);
+  if (building_ || covered) {
     FrameSettings cover = frameSettings();
     cover.drawSky = false;
     cover.shadowRadius = 0.0f;
+    cover.clearColor = kCoverTop;
     renderer_->beginFrame(cover);
-    drawCover();
+    // Half-built scenery shows no UI (the new scene's screens are not laid out yet); a
+    // loading screen is the UI and brings its own backdrop.
+    if (covered && overlay_) {
+      overlay_(*renderer_);
+    } else {
+      drawCover();
+    }
     renderer_->endFrame();
     stats_ = renderer_->lastFrameStats();
     return;

@@ -62,6 +62,11 @@ class RenderSystem {
   void setBuildBudget(double milliseconds) { buildBudgetMs_ = milliseconds; }
   [[nodiscard]] bool building() const { return building_; }
 
+  // A screen that hides the whole world (a loading screen) asks for this every frame it is up:
+  // that frame draws the loading screen's backdrop and the UI over it, not the world behind,
+  // which leaves the time to the load.
+  void coverWorldThisFrame() { coverWorld_ = true; }
+
   // One frame: beginFrame, the scene, the overlay, endFrame.
   void render();
   // The scene (no overlay) from another camera, drawn and read back at once: a picture of
@@ -140,6 +145,7 @@ class RenderSystem {
   std::map<const scene::Node*, Batch> batches_;
   double buildBudgetMs_ = 0.0;
   bool building_ = false;
+  bool coverWorld_ = false;
   GraphicsChoice choice_ = GraphicsChoice::automatic;
   bool adaptive_ = false;
   std::optional<QualityGovernor> governor_;

@@ -64,6 +64,9 @@ class Renderer {
   // A step of the quality ladder for the frames that follow; devices without one ignore it.
   virtual void setQuality(RenderQuality quality) { (void)quality; }
   [[nodiscard]] virtual RenderQuality quality() const { return RenderQuality::high; }
+  // Starts, on other threads, work the first frames of later scenes would otherwise do (the
+  // surface pictures), so that loads stall less; devices without any ignore it.
+  virtual void prepareAhead() {}
   // The drawing device's own name ("llvmpipe ..."), for a first guess of the quality.
   [[nodiscard]] virtual std::string deviceName() const { return {}; }
 

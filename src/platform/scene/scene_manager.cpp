@@ -26,6 +26,7 @@ SceneManager::SceneManager(World& world) : world_(world) {}
 SceneManager::~SceneManager() {
   // A background read still running must end before the manager goes.
   if (background_ && background_->future_.valid()) background_->future_.wait();
+  if (trimming_.valid()) trimming_.wait();
 }
 
 void SceneManager::setAssetRoot(std::filesystem::path root) {
@@ -109,6 +110,14 @@ std::shared_ptr<const BackgroundLoad> SceneManager::loadInBackground(const std::
   return job;
 }
 
+void SceneManager::loadWithoutStall(const std::string& name) {
+  if (waitForReads_) {
+    load(name);
+  } else {
+    (void)loadInBackground(name);
+  }
+}
+
 void SceneManager::finishPendingLoad() {
   if (pending_) {
     const std::string name = *pending_;
@@ -116,57 +125,98 @@ void SceneManager::finishPendingLoad() {
     for (const auto& e : loadNow(name)) log::error(e);
     return;
   }
-  if (!background_) return;
-  if (!background_->read_) {
-    const auto status = background_->future_.wait_for(std::chrono::seconds(0));
-    if (waitForReads_ || status == std::future_status::deferred)
-      background_->future_.wait();
-    else if (status != std::future_status::ready)
-      return;
-    background_->read_ = true;
-    return;  // the swap happens in the next frame, so the progress bar can show 0.9 once
-  }
-  auto job = std::move(background_);
-  const SceneBlueprint bp = job->future_.get();
-  std::vector<std::string> errors;
-  if (!swapTo(bp, &errors)) {
-    job->failed_ = true;
-    for (const auto& e : errors) log::error(e);
-  }
-  job->done_ = true;
+  if (background_) finishBackgroundLoad();
 }
 
-namespace {
+void SceneManager::finishBackgroundLoad() {
+  // Held here: a scene-loaded hook may start the next load, which replaces background_.
+  const std::shared_ptr<BackgroundLoad> held = background_;
+  BackgroundLoad& job = *held;
+  if (!job.read_) {
+    const auto status = job.future_.wait_for(std::chrono::seconds(0));
+    if (waitForReads_ || status == std::future_status::deferred)
+      job.future_.wait();
+    else if (status != std::future_status::ready)
+      return;
+    job.read_ = true;
+    return;  // the swap happens in the next frame, so the progress bar can show 0.9 once
+  }
+  std::vector<std::string> errors;
+  if (!job.built_) {
+    const SceneBlueprint bp = job.future_.get();
+    if (waitForReads_) {
+      // Headless runs swap in this frame, as they always did: their scripts count frames.
+      job.done_ = true;
+      job.failed_ = !swapTo(bp, &errors);
+    } else {
+      // A player's game builds the nodes now and swaps them in at the end of the next frame.
+      job.built_ = build(bp, &errors);
+      job.builtNodeCount_ = bp.nodeCount;
+      job.failed_ = !job.built_;
+      job.done_ = job.failed_;
+    }
+  } else {
+    adopt(std::move(*job.built_), job.sceneName_, job.builtNodeCount_);
+    job.built_.reset();
+    job.done_ = true;
+  }
+  for (const auto& e : errors) log::error(e);
+  if (job.done_ && background_ == held) background_.reset();
+}
 
 // A scene load frees a whole scene and allocates the next one: thousands of nodes, components,
 // meshes, textures. glibc keeps the freed pages for later; handing them back after each load
 // keeps 15 to 30 MB less resident over a long run of menu and mission round trips (measured
 // with the renderer on). It does not stop the slower creep of about 20 KB a round trip that
 // remains with the renderer on; the malloc heap itself stays flat, so that creep is elsewhere.
-void returnFreedMemory() {
+// Handing them back takes about 9 ms after a mission load: a player's game does it on another
+// thread beside the frames (malloc_trim is thread-safe); headless runs do it at once.
+void SceneManager::returnFreedMemory() {
 #if defined(__GLIBC__)
-  malloc_trim(0);
+  const auto trim = [] { malloc_trim(0); };
+  if (waitForReads_) {
+    trim();
+    return;
+  }
+  if (trimming_.valid() &&
+      trimming_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return;  // the last one is still at it
+  }
+  try {
+    trimming_ = std::async(std::launch::async, trim);
+  } catch (const std::system_error&) {
+    trim();
+  }
 #endif
 }
 
-}  // namespace
-
 bool SceneManager::swapTo(const SceneBlueprint& blueprint, std::vector<std::string>* errors) {
+  std::optional<InstantiatedScene> scene = build(blueprint, errors);
+  if (!scene) return false;
+  adopt(std::move(*scene), blueprint.name, blueprint.nodeCount);
+  return true;
+}
+
+std::optional<InstantiatedScene> SceneManager::build(const SceneBlueprint& blueprint,
+                                                     std::vector<std::string>* errors) {
   InstantiatedScene scene = instantiateScene(blueprint, world_.registry(), catalog_, &world_);
   if (!scene.ok()) {
     *errors = std::move(scene.errors);
     failedName_ = blueprint.name;
-    return false;
+    return std::nullopt;
   }
+  return scene;
+}
+
+void SceneManager::adopt(InstantiatedScene scene, const std::string& name, std::size_t nodeCount) {
   failedName_.clear();
   world_.unloadSceneNodes();
-  activeName_ = blueprint.name;
+  activeName_ = name;
   world_.adoptScene(std::move(scene.roots));
   auto hooks = loadedHooks_;
   for (auto& [id, hook] : hooks) hook(activeName_);
-  log::infof("scene {} loaded ({} nodes)", activeName_, blueprint.nodeCount);
+  log::infof("scene {} loaded ({} nodes)", activeName_, nodeCount);
   returnFreedMemory();
-  return true;
 }
 
 int SceneManager::addSceneLoadedHook(std::function<void(const std::string&)> hook) {

@@ -1,8 +1,9 @@
 #pragma once
 // Scene loading by name or build index. A plain load takes effect at the end of the frame; a
-// background load reads and parses the file on another thread while frames go on, and swaps
-// on the main thread when ready. A scene with errors is logged and the current one keeps
-// running. Nodes marked to survive loads stay.
+// background load reads and parses the file on another thread while frames go on, then on the
+// main thread builds the new scene's nodes at the end of one frame and swaps them in at the end
+// of the next, so no single frame pays for both. A scene with errors is logged and the current one
+// keeps running. Nodes marked to survive loads stay.
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/scene/scene_blueprint.h"
+#include "platform/scene/scene_instantiate.h"
 #include "platform/scene/value_types.h"
 
 namespace qv::scene {
@@ -23,7 +25,8 @@ class BackgroundLoad {
  public:
   [[nodiscard]] bool done() const { return done_; }
   [[nodiscard]] bool failed() const { return failed_; }
-  // 0 while reading, 0.9 once read (waiting for the swap), 1 when the scene runs.
+  // 0 while reading, 0.9 once read (the nodes being built, waiting for the swap), 1 when the
+  // scene runs.
   [[nodiscard]] float progress() const;
   [[nodiscard]] const std::string& sceneName() const { return sceneName_; }
 
@@ -31,6 +34,8 @@ class BackgroundLoad {
   friend class SceneManager;
   std::string sceneName_;
   std::future<SceneBlueprint> future_;
+  std::optional<InstantiatedScene> built_;  // nodes made, not swapped in yet
+  std::size_t builtNodeCount_ = 0;
   bool read_ = false;
   bool done_ = false;
   bool failed_ = false;
@@ -62,6 +67,10 @@ class SceneManager {
   void load(const std::string& name);
   void load(int buildIndex);
   std::shared_ptr<const BackgroundLoad> loadInBackground(const std::string& name);
+  // As a player's game would have it: in the background, without a long frame; runs that wait
+  // for background reads (headless) load at the end of this frame instead, so scripts keep
+  // the same frames.
+  void loadWithoutStall(const std::string& name);
 
   [[nodiscard]] const std::string& activeSceneName() const { return activeName_; }
   [[nodiscard]] int activeBuildIndex() const { return buildIndexOf(activeName_); }
@@ -83,6 +92,13 @@ class SceneManager {
  private:
   std::string fileOf(const std::string& name) const;
   bool swapTo(const SceneBlueprint& blueprint, std::vector<std::string>* errors);
+  // The halves of a swap: the new nodes (nullopt, with `errors` set, when the scene has
+  // errors), then putting them in place of the current scene.
+  std::optional<InstantiatedScene> build(const SceneBlueprint& blueprint,
+                                         std::vector<std::string>* errors);
+  void adopt(InstantiatedScene scene, const std::string& name, std::size_t nodeCount);
+  void finishBackgroundLoad();
+  void returnFreedMemory();
 
   World& world_;
   std::filesystem::path assetRoot_ = "assets";
@@ -96,6 +112,7 @@ class SceneManager {
   std::vector<std::pair<int, std::function<void(const std::string&)>>> loadedHooks_;
   int nextHookId_ = 1;
   bool waitForReads_ = false;
+  std::future<void> trimming_;
 };
 
 }  // namespace qv::scene

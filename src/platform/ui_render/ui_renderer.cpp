@@ -1,7 +1,9 @@
 #include "platform/ui_render/ui_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <system_error>
 
 #include "platform/log/log.h"
 #include "platform/raster/system_font.h"
@@ -71,12 +73,23 @@ render::Rect turnedAboutPivot(const ui::Rect& r, float rotation, glm::vec2 pivot
   return {moved.x - r.width * 0.5f, moved.y - r.height * 0.5f, r.width, r.height};
 }
 
+// Whether the quad covers every pixel of the window (and its clip does not cut it).
+bool fillsWindow(const render::Quad2D& q, glm::vec2 window) {
+  const auto covers = [&](const render::Rect& r) {
+    constexpr float kSlack = 0.5f;
+    return r.x <= kSlack && r.y <= kSlack && r.x + r.width >= window.x - kSlack &&
+           r.y + r.height >= window.y - kSlack;
+  };
+  return window.x > 0.0f && window.y > 0.0f && covers(q.dest) && (!q.clip || covers(*q.clip));
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(render::Renderer& renderer, const SpriteLibrary& sprites)
     : renderer_(renderer), sprites_(sprites) {}
 
 UiRenderer::~UiRenderer() {
+  if (rastering_.valid()) rastering_.wait();  // the worker reads the cache
   for (auto& [key, tex] : spriteTextures_) renderer_.destroyTexture(tex.texture);
   for (auto& [key, a] : atlases_) renderer_.destroyTexture(a.texture);
 }
@@ -87,22 +100,81 @@ std::optional<glm::vec2> UiRenderer::spriteSize(std::string_view name) const {
   return glm::vec2(1.0f, 1.0f);
 }
 
-render::TextureId UiRenderer::spriteTexture(const std::string& name, int width, int height) {
+const UiRenderer::SpriteTexture* UiRenderer::spriteTexture(const std::string& name, int width,
+                                                           int height, bool& pending) {
+  pending = false;
   const raster::SpriteDesc* desc = sprites_.find(name);
-  if (!desc) return {};
+  if (!desc) return nullptr;
   width = std::clamp(width, 1, kMaxSpritePixels);
   height = std::clamp(height, 1, kMaxSpritePixels);
   auto key = std::make_tuple(name, width, height);
   auto it = spriteTextures_.find(key);
   if (it == spriteTextures_.end()) {
+    if (background_) {
+      pending = true;
+      if (queued_.insert(key).second) wanted_.push_back(std::move(key));
+      return nullptr;
+    }
     const auto image = cache_.get(name, *desc, width, height);
-    if (!image) return {};
-    const render::TextureId id =
-        renderer_.createTexture(toRenderImage(*image), render::TextureFilter::linear);
-    it = spriteTextures_.emplace(std::move(key), SpriteTexture{id, frame_}).first;
+    if (!image) return nullptr;
+    return upload(std::move(key), *image);
   }
   it->second.lastUsedFrame = frame_;
-  return it->second.texture;
+  return &it->second;
+}
+
+const UiRenderer::SpriteTexture* UiRenderer::upload(SpriteKey key, const raster::Image& image) {
+  const render::Image pixels = toRenderImage(image);
+  const render::TextureId id = renderer_.createTexture(pixels, render::TextureFilter::linear);
+  bool opaque = true;
+  for (std::size_t i = 3; i < pixels.pixels.size() && opaque; i += 4) {
+    opaque = pixels.pixels[i] == 255;
+  }
+  return &spriteTextures_.insert_or_assign(std::move(key), SpriteTexture{id, frame_, opaque})
+              .first->second;
+}
+
+void UiRenderer::takeRastered() {
+  if (!rastering_.valid() ||
+      rastering_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return;
+  }
+  for (Rastered& r : rastering_.get()) {
+    queued_.erase(r.key);
+    if (r.image) upload(std::move(r.key), *r.image);
+  }
+}
+
+void UiRenderer::startRasterizing() {
+  if (rastering_.valid() || wanted_.empty()) return;
+  std::vector<std::pair<SpriteKey, const raster::SpriteDesc*>> work;
+  for (SpriteKey& key : wanted_) {
+    const raster::SpriteDesc* desc = sprites_.find(std::get<0>(key));
+    work.emplace_back(std::move(key), desc);
+  }
+  wanted_.clear();
+  // The cache is thread-safe and the descriptions outlive this renderer.
+  auto rasterize = [this, work = std::move(work)] {
+    std::vector<Rastered> out;
+    for (const auto& [key, desc] : work) {
+      const auto& [name, width, height] = key;
+      std::shared_ptr<const raster::Image> image;
+      try {
+        image = cache_.get(name, *desc, width, height);
+      } catch (const std::exception& e) {
+        log::errorf("ui drawing: {}", e.what());
+      }
+      out.push_back({key, std::move(image)});
+    }
+    return out;
+  };
+  try {
+    rastering_ = std::async(std::launch::async, rasterize);
+  } catch (const std::system_error&) {
+    // No threads (the web build): this frame rasterizes them; the next one shows them.
+    rastering_ = std::async(std::launch::deferred, std::move(rasterize));
+    rastering_.wait();
+  }
 }
 
 void UiRenderer::evictUnusedSprites() {
@@ -142,10 +214,18 @@ void UiRenderer::addRect(const ui::DrawList& list, const ui::RectItem& item) {
   const glm::vec4 colour = rgba(item.color);
   q.colors = {colour, colour, colour, colour};
   q.clip = clipOf(item.clip);
+  bool opaque = colour.a >= 1.0f;
   if (!item.sprite.empty()) {
-    q.texture = spriteTexture(item.sprite, static_cast<int>(std::lround(item.rect.width)),
-                              static_cast<int>(std::lround(item.rect.height)));
+    bool pending = false;
+    const SpriteTexture* texture =
+        spriteTexture(item.sprite, static_cast<int>(std::lround(item.rect.width)),
+                      static_cast<int>(std::lround(item.rect.height)), pending);
+    if (pending) return;
+    if (texture) q.texture = texture->texture;
+    opaque = opaque && (!texture || texture->opaque);
   }
+  // Painter's order: nothing drawn so far would show through this one.
+  if (opaque && upright && fillsWindow(q, list.windowSize)) quads_.clear();
   quads_.push_back(q);
 }
 
@@ -215,6 +295,7 @@ void UiRenderer::addText(const ui::TextItem& item) {
 
 void UiRenderer::draw(const ui::DrawList& list) {
   ++frame_;
+  takeRastered();
   quads_.clear();
   for (const auto& item : list.items) {
     try {
@@ -229,6 +310,7 @@ void UiRenderer::draw(const ui::DrawList& list) {
     }
   }
   renderer_.drawQuads2D(quads_);
+  startRasterizing();
   if (frame_ % 120 == 0) evictUnusedSprites();
 }
 

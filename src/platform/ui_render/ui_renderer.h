@@ -3,9 +3,11 @@
 // shown at (cached as textures), texts laid out from the system font's glyph atlases (one per
 // weight and pixel size, uploaded again when they grow), plain rectangles as white quads.
 
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,6 +32,8 @@ class UiRenderer {
   void draw(const ui::DrawList& list);
   // The quads of the last draw (tests look at them).
   [[nodiscard]] const std::vector<render::Quad2D>& lastQuads() const { return quads_; }
+  // Off (every sprite rasterized in the frame that first shows it) unless turned on.
+  void setRasterizeInBackground(bool on) { background_ = on; }
   // A sprite's natural size for images that keep their aspect: its description's aspect.
   [[nodiscard]] std::optional<glm::vec2> spriteSize(std::string_view name) const;
 
@@ -42,11 +46,22 @@ class UiRenderer {
   struct SpriteTexture {
     render::TextureId texture;
     int lastUsedFrame = 0;
+    bool opaque = false;  // every pixel fully covered
+  };
+
+  using SpriteKey = std::tuple<std::string, int, int>;  // name, width, height in pixels
+  struct Rastered {
+    SpriteKey key;
+    std::shared_ptr<const raster::Image> image;
   };
 
   void addRect(const ui::DrawList& list, const ui::RectItem& item);
   void addText(const ui::TextItem& item);
-  render::TextureId spriteTexture(const std::string& name, int width, int height);
+  // The sprite's texture; empty with `pending` set while it is rasterized in the background.
+  const SpriteTexture* spriteTexture(const std::string& name, int width, int height, bool& pending);
+  const SpriteTexture* upload(SpriteKey key, const raster::Image& image);
+  void takeRastered();
+  void startRasterizing();
   Atlas& atlas(bool bold, int pixelSize, int outlinePx);
   void upload(Atlas& atlas);
   void evictUnusedSprites();
@@ -54,7 +69,11 @@ class UiRenderer {
   render::Renderer& renderer_;
   const SpriteLibrary& sprites_;
   raster::SpriteCache cache_;
-  std::map<std::tuple<std::string, int, int>, SpriteTexture> spriteTextures_;
+  std::map<SpriteKey, SpriteTexture> spriteTextures_;
+  bool background_ = false;
+  std::vector<SpriteKey> wanted_;  // missing sprites not handed to the worker yet
+  std::set<SpriteKey> queued_;     // wanted or being rasterized
+  std::future<std::vector<Rastered>> rastering_;
   std::map<std::tuple<bool, int, int>, Atlas> atlases_;
   std::vector<render::Quad2D> quads_;
   int frame_ = 0;

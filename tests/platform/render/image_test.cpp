@@ -59,5 +59,37 @@ TEST(SavePng, RefusesInvalidImagesAndUnwritablePaths) {
   EXPECT_TRUE(sink.contains("cannot write PNG"));
 }
 
+TEST(MipChain, HalvesDownToOnePixelAveragingEachTwoByTwo) {
+  struct Case {
+    int width, height;
+    std::vector<std::pair<int, int>> sizes;  // of every level
+  };
+  const Case cases[] = {
+      {4, 4, {{4, 4}, {2, 2}, {1, 1}}}, {8, 2, {{8, 2}, {4, 1}, {2, 1}, {1, 1}}}, {1, 1, {{1, 1}}}};
+  for (const Case& c : cases) {
+    const auto levels = mipChain(Image(c.width, c.height, {10, 20, 30, 255}));
+    ASSERT_EQ(levels.size(), c.sizes.size()) << c.width << "x" << c.height;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      EXPECT_EQ(levels[i].width, c.sizes[i].first);
+      EXPECT_EQ(levels[i].height, c.sizes[i].second);
+      EXPECT_TRUE(levels[i].valid());
+      EXPECT_EQ(levels[i].at(0, 0), (Rgba8{10, 20, 30, 255})) << "a flat picture stays flat";
+    }
+  }
+  // Four different pixels: the level below is their rounded mean, channel by channel; a
+  // single row averages each pixel pair with itself clamped.
+  Image quad(2, 2);
+  quad.set(0, 0, {0, 0, 0, 0});
+  quad.set(1, 0, {255, 1, 0, 0});
+  quad.set(0, 1, {0, 1, 0, 0});
+  quad.set(1, 1, {0, 0, 3, 255});
+  EXPECT_EQ(mipChain(quad).back().at(0, 0), (Rgba8{64, 1, 1, 64}));
+  Image row(2, 1);
+  row.set(0, 0, {0, 0, 0, 255});
+  row.set(1, 0, {100, 0, 0, 255});
+  EXPECT_EQ(mipChain(row).back().at(0, 0), (Rgba8{50, 0, 0, 255}));
+  EXPECT_TRUE(mipChain(Image()).empty()) << "nothing for an empty picture";
+}
+
 }  // namespace
 }  // namespace qv::render

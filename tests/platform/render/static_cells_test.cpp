@@ -5,6 +5,7 @@
 
 #include "platform/render/gl_fixture.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/quad2d.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/node.h"
 #include "platform/scene/world.h"
@@ -70,6 +71,34 @@ TEST_F(StaticCells, ABudgetSpreadsTheBuildOverCoveredFramesAndEndsWithTheSameSce
   system_->render();
   EXPECT_FALSE(system_->building());
   EXPECT_EQ(system_->lastStats().drawCalls, sliced.drawCalls) << "the new box is in a built cell";
+}
+
+// A screen that hides the world (a loading screen, the splash) asks for a cover each frame:
+// that frame draws the UI and nothing of the world, and the next frame not asked for draws the
+// world again.
+TEST_F(StaticCells, ACoverAskedForHidesTheWorldForThatFrameOnly) {
+  int overlays = 0;
+  system_->setOverlay([&](Renderer& r) {
+    ++overlays;
+    const Quad2D backdrop = Quad2D::solid({0, 0, kWidth, kHeight}, glm::vec4(0, 0, 1, 1));
+    r.drawQuads2D({&backdrop, 1});
+  });
+  system_->render();
+  const auto worldDraws = [&] {
+    return system_->lastStats().drawCalls - system_->lastStats().overlayDrawCalls;
+  };
+  ASSERT_GT(worldDraws(), 0U);
+  struct Case {
+    bool covered;
+    bool worldDrawn;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, false}}) {
+    overlays = 0;
+    if (c.covered) system_->coverWorldThisFrame();
+    system_->render();
+    EXPECT_EQ(worldDraws() > 0, c.worldDrawn) << "covered " << c.covered;
+    EXPECT_EQ(overlays, 1) << "the UI is drawn either way";
+  }
 }
 
 }  // namespace

@@ -309,5 +309,47 @@ TEST(BackgroundLoad, FramesGoOnWhileTheFileIsRead) {
   std::filesystem::remove_all(root);
 }
 
+// In a player's game, once the file is read, one frame builds the new scene's nodes and the
+// next swaps them in: the old scene runs through the building frame. A scene with errors fails
+// in the building frame and the old one stays.
+TEST(BackgroundLoad, APlayersGameBuildsTheNodesInOneFrameAndSwapsThemInTheNext) {
+  const auto root =
+      std::filesystem::temp_directory_path() / ("qv_bg_split_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "scenes");
+  std::ofstream(root / "scenes/Old.json") << R"({"nodes": [{"name": "Old"}]})";
+  std::ofstream(root / "scenes/New.json") << R"({"nodes": [{"name": "New"}]})";
+  std::ofstream(root / "scenes/Broken.json") << R"({"nodes": [{"name": 7}]})";
+  TypeRegistry registry;
+  World world(&registry);
+  world.scenes().setAssetRoot(root);
+  ASSERT_TRUE(world.scenes().loadNow("Old").empty());
+  struct Case {
+    const char* scene;
+    bool fails;
+  };
+  for (const Case& c : {Case{"New", false}, Case{"Broken", true}}) {
+    auto job = world.scenes().loadInBackground(c.scene);
+    for (int i = 0; i < 100000 && job->progress() < 0.9f; ++i) {
+      world.frame(0.016f);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ASSERT_FLOAT_EQ(job->progress(), 0.9f) << c.scene;
+    const std::string before = world.scenes().activeSceneName();
+    world.frame(0.016f);  // builds
+    EXPECT_EQ(job->done(), c.fails) << c.scene;
+    EXPECT_EQ(job->failed(), c.fails) << c.scene;
+    EXPECT_EQ(world.scenes().activeSceneName(), before) << c.scene << ": not swapped in yet";
+    EXPECT_NE(world.find("/" + before), nullptr) << c.scene;
+    world.frame(0.016f);  // swaps
+    EXPECT_TRUE(job->done()) << c.scene;
+    EXPECT_EQ(world.scenes().activeSceneName(), c.fails ? before : c.scene) << c.scene;
+    EXPECT_EQ(world.scenes().lastFailedScene(), c.fails ? c.scene : "") << c.scene;
+    EXPECT_FALSE(world.scenes().loadPending()) << c.scene;
+  }
+  EXPECT_NE(world.find("/New"), nullptr);
+  EXPECT_EQ(world.find("/Old"), nullptr);
+  std::filesystem::remove_all(root);
+}
+
 }  // namespace
 }  // namespace qv::scene

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "platform/render/gl_renderer.h"
 #include "platform/render/window.h"
@@ -51,6 +54,16 @@ class UiPictures : public ::testing::Test {
   // Builds the scene, lays it out at the window size and draws one frame of UI over a black
   // background; returns the picture.
   render::Image draw(const std::string& sceneText) {
+    return drawFrames(sceneText, false, 1).back();
+  }
+
+  // The same over `frames` frames with one bridge, its sprites rasterized in the background
+  // or not, waiting `pause` after each; every frame's picture (and the last frame's number of
+  // quads).
+  std::vector<render::Image> drawFrames(
+      const std::string& sceneText, bool background, int frames,
+      std::chrono::milliseconds pause = std::chrono::milliseconds(0),
+      std::size_t* lastQuadCount = nullptr) {
     scene::World world(&registry_);
     auto bp = scene::parseSceneBlueprint("/nonexistent", "scenes/T.json", sceneText, "T");
     auto scene = scene::instantiateScene(bp, registry_, nullptr, &world);
@@ -59,15 +72,22 @@ class UiPictures : public ::testing::Test {
     ui::UiSystem ui(world);
     ui.update({float(kW), float(kH)}, {});
     UiRenderer bridge(*renderer_, sprites_);
+    bridge.setRasterizeInBackground(background);
     render::FrameSettings fs;
     fs.viewportSize = {kW, kH};
     fs.drawSky = false;
     fs.clearColor = {0, 0, 0, 1};
     fs.shadowRadius = 0;
-    renderer_->beginFrame(fs);
-    bridge.draw(ui.buildDrawList());
-    renderer_->endFrame();
-    return renderer_->readPixels();
+    std::vector<render::Image> pictures;
+    for (int i = 0; i < frames; ++i) {
+      renderer_->beginFrame(fs);
+      bridge.draw(ui.buildDrawList());
+      renderer_->endFrame();
+      pictures.push_back(renderer_->readPixels());
+      std::this_thread::sleep_for(pause);
+    }
+    if (lastQuadCount) *lastQuadCount = bridge.lastQuads().size();
+    return pictures;
   }
 
   // The share of pixels in [x0,x1)x[y0,y1) that are brighter than the black background.
@@ -156,6 +176,60 @@ TEST_F(UiPictures, SpriteIsRasterizedCrispAtItsSize) {
   EXPECT_LT(litShare(img, 100, 50, 110, 60), 0.01) << "its corner is empty";
   const auto edge = img.at(199, 100);
   EXPECT_GT(edge[0], 20) << "the rim is anti-aliased, not cut";
+}
+
+// In a player's window the sprite is rasterized on another thread: the frame that first shows
+// it leaves it out (no box in its colour stands in), and it appears a few frames later while
+// the plain rectangle beside it is drawn from the first frame.
+TEST_F(UiPictures, BackgroundSpriteIsLeftOutUntilItsRasterIsReady) {
+  const auto frames = drawFrames(
+      canvasWith(R"({"name": "Dot", "components": [)" + rectAt(400, 200, 400, 400) +
+                 R"(, {"type": "Image", "sprite": "round", "color": "#ffffff"}]},
+                    {"name": "Box", "components": [)" +
+                 rectAt(1200, 200, 400, 400) + R"(, {"type": "Image", "color": "#ffffff"}]})"),
+      true, 30, std::chrono::milliseconds(20));
+  EXPECT_EQ(litShare(frames.front(), 100, 50, 200, 150), 0.0) << "nothing in the sprite's place";
+  EXPECT_GT(litShare(frames.front(), 305, 55, 395, 145), 0.99) << "the plain box is there";
+  EXPECT_GT(litShare(frames.back(), 140, 90, 160, 110), 0.99) << "the sprite has come";
+  EXPECT_LT(litShare(frames.back(), 100, 50, 110, 60), 0.01) << "as the same round sprite";
+}
+
+// Painter's order: under an opaque item that fills the window nothing shows, so nothing under
+// it is drawn; a see-through cover, a sprite with see-through parts, a smaller one or one cut
+// by a clip leave what lies under it in the frame.
+TEST_F(UiPictures, WhatAnOpaqueFullWindowItemHidesIsNotDrawn) {
+  const std::string under = R"({"name": "Under", "components": [)" + rectAt(400, 200, 400, 200) +
+                            R"(, {"type": "Image", "color": "#ffffff"}]})";
+  const std::string over = R"(, {"name": "Over", "components": [)" + rectAt(1200, 600, 200, 200) +
+                           R"(, {"type": "Image", "color": "#ff0000"}]})";
+  struct Case {
+    const char* what;
+    std::string cover;
+    std::size_t quads;
+  };
+  const Case cases[] = {
+      {"opaque colour", R"({"type": "Image", "color": "#203040"})", 2},
+      {"see-through colour", R"({"type": "Image", "color": "#20304080"})", 3},
+      {"sprite with see-through corners",
+       R"({"type": "Image", "sprite": "round", "color": "#ffffff"})", 3},
+  };
+  for (const Case& c : cases) {
+    std::size_t quads = 0;
+    const auto picture =
+        drawFrames(canvasWith(under + R"(, {"name": "Cover", "components": [)" +
+                              rectAt(0, 0, 1920, 1080) + ", " + c.cover + "]}" + over),
+                   false, 1, std::chrono::milliseconds(0), &quads);
+    EXPECT_EQ(quads, c.quads) << c.what;
+    const auto top = picture.back().at(325, 175);
+    EXPECT_GT(top[0], 200) << c.what << ": what lies over the cover is drawn";
+    EXPECT_LT(top[1], 40) << c.what;
+  }
+  std::size_t quads = 0;
+  (void)drawFrames(
+      canvasWith(under + R"(, {"name": "Cover", "components": [)" + rectAt(0, 0, 1920, 1000) +
+                 R"(, {"type": "Image", "color": "#203040"}]})"),
+      false, 1, std::chrono::milliseconds(0), &quads);
+  EXPECT_EQ(quads, 2u) << "a cover short of the window's bottom hides nothing";
 }
 
 }  // namespace
