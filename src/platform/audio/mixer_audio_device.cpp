@@ -9,13 +9,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
 
 namespace qv::audio {
 namespace {
 
 void pitchEffect(int, void* stream, int bytes, void* resampler) {
   static_cast<PitchResampler*>(resampler)->render(
+      std::span(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2));
+}
+
+void streamEffect(int, void* stream, int bytes, void* streamer) {
+  static_cast<StreamResampler*>(streamer)->render(
       std::span(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2));
 }
 
@@ -51,11 +55,7 @@ ClipId MixerAudioDevice::loadCompressed(std::string name, const std::filesystem:
   }
   Clip clip;
   clip.seconds = format.wav->format.seconds();
-  try {
-    clip.decoding = std::async(std::launch::async, [file] { return decodeOggPcm16(file); });
-  } catch (const std::system_error&) {
-    return {};  // no worker thread: decoded now by SDL_mixer
-  }
+  clip.stream = file;
   return clips_.add(std::move(name), std::move(clip));
 }
 
@@ -90,15 +90,7 @@ const MixerAudioDevice::Clip* MixerAudioDevice::usableClip(ClipId clip, SourceId
                   source.value);
     return nullptr;
   }
-  if (found->decoding.valid()) {
-    found->samples = found->decoding.get();
-    if (!found->samples.empty()) {
-      found->chunk =
-          Mix_QuickLoad_RAW(found->samples.data(), static_cast<Uint32>(found->samples.size()));
-    }
-    if (!found->chunk) log::errorf("audio: clip '{}' could not be decoded", clips_.name(clip));
-  }
-  return found->chunk ? found : nullptr;
+  return found->chunk || !found->stream.empty() ? found : nullptr;
 }
 
 void MixerAudioDevice::play(SourceId source, ClipId clip, bool loop, float volume) {
@@ -113,6 +105,7 @@ void MixerAudioDevice::play(SourceId source, ClipId clip, bool loop, float volum
   const int channel = acquireChannel(source, 1.0f);
   if (channel < 0) return;
   channels_[channel].resampler->setPitch(state->pitch);
+  channels_[channel].streamer->setPitch(state->pitch);
   if (!startChannel(channel, *found, loop, true)) return;
   state->mainChannel = channel;
   state->mainClip = clip;
@@ -151,6 +144,7 @@ void MixerAudioDevice::setPitch(SourceId source, float pitch) {
   state->pitch = clampPitch(pitch);
   if (ownedBy(state->mainChannel, source)) {
     channels_[state->mainChannel].resampler->setPitch(state->pitch);
+    channels_[state->mainChannel].streamer->setPitch(state->pitch);
   }
 }
 
@@ -266,14 +260,23 @@ bool MixerAudioDevice::startChannel(int channel, const Clip& clip, bool loop, bo
   const bool startPaused = silenced() || sourcePaused(owner);
   // A paused start is silent until the pause takes hold, since SDL_mixer cannot start paused.
   Mix_Volume(channel, startPaused ? 0 : mixVolume(channel));
-  if (pitched) {
+  if (!clip.stream.empty()) {
+    if (!startStream(channel, clip, loop)) return false;
+  } else if (pitched) {
     PitchResampler& resampler = *channels_[channel].resampler;
     resampler.start(
         std::span(reinterpret_cast<const std::int16_t*>(clip.chunk->abuf), clip.chunk->alen / 2),
         outputChannels_, loop);
     Mix_RegisterEffect(channel, pitchEffect, nullptr, &resampler);
   }
-  if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) {
+  const bool played =
+      clip.stream.empty()
+          ? Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) >= 0
+          // A stream that does not loop is cut at its natural length, whatever its pitch.
+          : Mix_PlayChannelTimed(channel, silenceChunk_, -1,
+                                 loop ? -1 : static_cast<int>(std::ceil(clip.seconds * 1000.0))) >=
+                0;
+  if (!played) {
     log::errorf("audio: mixer channel {} refused a clip: {}", channel, Mix_GetError());
     Mix_UnregisterAllEffects(channel);
     channels_[channel].owner = {};
@@ -283,6 +286,19 @@ bool MixerAudioDevice::startChannel(int channel, const Clip& clip, bool loop, bo
     Mix_Pause(channel);
     Mix_Volume(channel, mixVolume(channel));
   }
+  return true;
+}
+
+bool MixerAudioDevice::startStream(int channel, const Clip& clip, bool loop) {
+  std::unique_ptr<OggStream> stream = OggStream::open(clip.stream);
+  if (!stream || !silenceChunk_) {
+    log::errorf("audio: cannot stream '{}'", clip.stream.string());
+    channels_[channel].owner = {};
+    return false;
+  }
+  StreamResampler& streamer = *channels_[channel].streamer;
+  streamer.start(std::move(stream), loop);
+  Mix_RegisterEffect(channel, streamEffect, nullptr, &streamer);
   return true;
 }
 

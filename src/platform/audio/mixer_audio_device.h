@@ -9,10 +9,10 @@
 #include "platform/audio/clip_registry.h"
 #include "platform/audio/pitch_resampler.h"
 #include "platform/audio/source_registry.h"
+#include "platform/audio/stream_resampler.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,12 +65,11 @@ class MixerAudioDevice final : public AudioDevice {
 
  private:
   struct Clip {
-    mutable Mix_Chunk* chunk = nullptr;
+    Mix_Chunk* chunk = nullptr;
     double seconds = 0.0;
-    // A compressed clip (the music) is decoded on a worker thread, so loading it does not hold
-    // up the first frame; the samples are taken in when it is first played.
-    mutable std::future<std::vector<std::uint8_t>> decoding;
-    mutable std::vector<std::uint8_t> samples;  // what `chunk` plays, when decoded here
+    // A compressed clip (the music) is not held decoded: every play streams it from its file,
+    // so loading costs nothing and a long track only a small buffer while it plays.
+    std::filesystem::path stream;
   };
   struct Source {
     int mainChannel = -1;
@@ -84,6 +83,7 @@ class MixerAudioDevice final : public AudioDevice {
     SourceId owner;
     float scale = 1.0f;
     std::unique_ptr<PitchResampler> resampler = std::make_unique<PitchResampler>();
+    std::unique_ptr<StreamResampler> streamer = std::make_unique<StreamResampler>();
   };
 
   MixerAudioDevice(std::string driver, int frameRate, int outputChannels,
@@ -95,6 +95,7 @@ class MixerAudioDevice final : public AudioDevice {
   int acquireChannel(SourceId owner, float scale);
   void unlinkFromOwner(int channel);
   bool startChannel(int channel, const Clip& clip, bool loop, bool pitched);
+  bool startStream(int channel, const Clip& clip, bool loop);
   void haltChannel(int channel);
   void applyVolume(SourceId source);
   const Clip* usableClip(ClipId clip, SourceId source, std::string_view action) const;
@@ -105,6 +106,9 @@ class MixerAudioDevice final : public AudioDevice {
   int outputChannels_;
   int maxChannels_;
   std::vector<Channel> channels_;
+  // What a streaming channel "plays" under its effect: a short loop of silence.
+  std::vector<std::uint8_t> silence_;
+  Mix_Chunk* silenceChunk_ = nullptr;
   ClipRegistry<Clip> clips_;
   SourceRegistry<Source> sources_;
 };

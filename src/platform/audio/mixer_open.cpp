@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -115,13 +116,16 @@ MixerAudioDevice::MixerAudioDevice(std::string driver, int frameRate, int output
       frameRate_(frameRate),
       outputChannels_(outputChannels),
       maxChannels_(options.maxChannels),
-      channels_(static_cast<std::size_t>(Mix_AllocateChannels(options.channels))) {}
+      channels_(static_cast<std::size_t>(Mix_AllocateChannels(options.channels))),
+      silence_(std::size_t{4096} * 2 * static_cast<std::size_t>(std::max(outputChannels, 1))),
+      silenceChunk_(Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()))) {}
 
 MixerAudioDevice::~MixerAudioDevice() {
   Mix_HaltChannel(-1);
   clips_.forEach([](Clip& clip) {
     if (clip.chunk) Mix_FreeChunk(clip.chunk);
   });
+  if (silenceChunk_) Mix_FreeChunk(silenceChunk_);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   deviceOpen = false;
