@@ -157,7 +157,13 @@ GameServices::~GameServices() {
 }
 
 void GameServices::openAudio(const Options& options, const AssetPaths& paths) {
-  if (!options.headless) audio_ = audio::MixerAudioDevice::open();
+  // The sound output opens after the first frame is shown (openAudioOutput): probing the
+  // sound driver would only hold that frame back.
+  if (!options.headless) {
+    auto mixer = audio::MixerAudioDevice::openLater();
+    mixer_ = mixer.get();
+    audio_ = std::move(mixer);
+  }
   if (!audio_) {
     auto recording = std::make_unique<audio::RecordingAudioDevice>();
     recording_ = recording.get();
@@ -193,6 +199,12 @@ void GameServices::openWindow(const Options& options, bool wantPictures) {
   }
   renderer_ = render::GlRenderer::create(*window_, {}, &error);
   if (!renderer_) log::warningf("no renderer ({}); running without pictures", error);
+}
+
+void GameServices::openAudioOutput() {
+  if (mixer_ == nullptr || audioOutputTried_) return;
+  audioOutputTried_ = true;
+  mixer_->openOutput();
 }
 
 glm::vec2 GameServices::windowPixels() const {

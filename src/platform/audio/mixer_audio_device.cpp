@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qv::audio {
 namespace {
@@ -31,32 +32,47 @@ ClipId MixerAudioDevice::loadClip(std::string name, const std::filesystem::path&
     log::errorf("audio: cannot load clip '{}': {}", name, *why);
     return {};
   }
-  if (wav.extension() == ".ogg") {
-    if (ClipId id = loadCompressed(name, wav); id.valid()) return id;
-  }
-  Mix_Chunk* chunk = Mix_LoadWAV(wav.string().c_str());
-  if (!chunk) {
-    log::errorf("audio: cannot load clip '{}' from '{}': {}", name, wav.string(), Mix_GetError());
-    return {};
-  }
-  const double bytesPerSecond = 2.0 * outputChannels_ * frameRate_;
   Clip clip;
-  clip.chunk = chunk;
-  clip.seconds = chunk->alen / bytesPerSecond;
+  clip.file = wav;
+  if (open_) {
+    if (!loadSamples(name, clip)) return {};
+  } else {
+    // Known by its header until the output opens and says what the samples must become.
+    const WavResult format = readClipFile(wav, false);
+    if (!format.wav) {
+      log::errorf("audio: cannot load clip '{}': {}", name, format.error);
+      return {};
+    }
+    clip.seconds = format.wav->format.seconds();
+  }
   return clips_.add(std::move(name), std::move(clip));
 }
 
-ClipId MixerAudioDevice::loadCompressed(std::string name, const std::filesystem::path& file) {
+bool MixerAudioDevice::loadSamples(std::string_view name, Clip& clip) const {
+  if (clip.file.extension() == ".ogg" && streamable(clip.file, clip.seconds)) {
+    clip.stream = clip.file;
+    return true;
+  }
+  clip.chunk = Mix_LoadWAV(clip.file.string().c_str());
+  if (!clip.chunk) {
+    log::errorf("audio: cannot load clip '{}' from '{}': {}", name, clip.file.string(),
+                Mix_GetError());
+    return false;
+  }
+  const double bytesPerSecond = 2.0 * outputChannels_ * frameRate_;
+  clip.seconds = clip.chunk->alen / bytesPerSecond;
+  return true;
+}
+
+// The stream hands over frames as they are; one in another format is left to SDL_mixer.
+bool MixerAudioDevice::streamable(const std::filesystem::path& file, double& seconds) const {
   const WavResult format = readOggFile(file, false);
-  // The worker hands over the device's own format; anything else is left to SDL_mixer.
   if (!format.wav || format.wav->format.channels != outputChannels_ ||
       format.wav->format.sampleRate != frameRate_) {
-    return {};
+    return false;
   }
-  Clip clip;
-  clip.seconds = format.wav->format.seconds();
-  clip.stream = file;
-  return clips_.add(std::move(name), std::move(clip));
+  seconds = format.wav->format.seconds();
+  return true;
 }
 
 ClipId MixerAudioDevice::findClip(std::string_view name) const {
@@ -90,7 +106,7 @@ const MixerAudioDevice::Clip* MixerAudioDevice::usableClip(ClipId clip, SourceId
                   source.value);
     return nullptr;
   }
-  return found->chunk || !found->stream.empty() ? found : nullptr;
+  return !open_ || found->chunk || !found->stream.empty() ? found : nullptr;
 }
 
 void MixerAudioDevice::play(SourceId source, ClipId clip, bool loop, float volume) {
@@ -98,6 +114,12 @@ void MixerAudioDevice::play(SourceId source, ClipId clip, bool loop, float volum
   if (!state) return;
   const Clip* found = usableClip(clip, source, "play");
   if (!found) return;
+  if (!open_) {
+    state->volume = clampVolume(volume);
+    state->waitingMain = clip;
+    state->waitingLoop = loop;
+    return;
+  }
   if (ownedBy(state->mainChannel, source)) haltChannel(state->mainChannel);
   state->volume = clampVolume(volume);
   state->mainChannel = -1;
@@ -116,6 +138,10 @@ void MixerAudioDevice::playOneShot(SourceId source, ClipId clip, float volumeSca
   if (!state) return;
   const Clip* found = usableClip(clip, source, "playOneShot");
   if (!found) return;
+  if (!open_) {
+    state->waitingOneShots.emplace_back(clip, clampVolume(volumeScale));
+    return;
+  }
   const int channel = acquireChannel(source, clampVolume(volumeScale));
   if (channel >= 0 && startChannel(channel, *found, false, false)) {
     state->oneShotChannels.push_back(channel);
@@ -129,6 +155,8 @@ void MixerAudioDevice::stop(SourceId source) {
   state->mainChannel = -1;
   state->mainClip = {};
   state->oneShotChannels.clear();
+  state->waitingMain = {};
+  state->waitingOneShots.clear();
 }
 
 void MixerAudioDevice::setVolume(SourceId source, float volume) {
@@ -162,12 +190,30 @@ void MixerAudioDevice::setSourcePaused(SourceId source, bool paused) {
 }
 
 bool MixerAudioDevice::isPlaying(SourceId source) const {
-  return !channelsOf(source).empty();
+  return !channelsOf(source).empty() || waiting(source);
 }
 
 ClipId MixerAudioDevice::playingClip(SourceId source) const {
   const Source* state = sources_.find(source);
+  if (state && state->waitingMain.valid()) return state->waitingMain;
   return state && ownedBy(state->mainChannel, source) ? state->mainClip : ClipId{};
+}
+
+bool MixerAudioDevice::waiting(SourceId source) const {
+  const Source* state = sources_.find(source);
+  return state && (state->waitingMain.valid() || !state->waitingOneShots.empty());
+}
+
+void MixerAudioDevice::startWaitingPlays() {
+  std::vector<SourceId> ids;
+  sources_.forEach([&](SourceId id, Source&) { ids.push_back(id); });
+  for (SourceId id : ids) {
+    Source* state = sources_.find(id, "startWaitingPlays");
+    const ClipId main = std::exchange(state->waitingMain, ClipId{});
+    const auto oneShots = std::exchange(state->waitingOneShots, {});
+    if (main.valid()) play(id, main, state->waitingLoop, state->volume);
+    for (const auto& [clip, scale] : oneShots) playOneShot(id, clip, scale);
+  }
 }
 
 float MixerAudioDevice::volume(SourceId source) const {
@@ -192,6 +238,7 @@ void MixerAudioDevice::onListenerChanged() {
 }
 
 void MixerAudioDevice::onGlobalPauseChanged() {
+  if (!open_) return;  // what waits starts paused or not when the output opens
   if (silenced()) {
     Mix_Pause(-1);
     return;
@@ -229,7 +276,7 @@ int MixerAudioDevice::acquireChannel(SourceId owner, float scale) {
   int channel = 0;
   while (channel < mixerChannels() && !isFree(channel)) ++channel;
   if (channel == mixerChannels()) {
-    const int grown = std::min(mixerChannels() * 2, maxChannels_);
+    const int grown = std::min(mixerChannels() * 2, options_.maxChannels);
     if (grown == mixerChannels()) {
       log::warningf("audio: all {} mixer channels are busy, a clip is dropped", mixerChannels());
       return -1;

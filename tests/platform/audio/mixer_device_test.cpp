@@ -143,3 +143,79 @@ TEST_F(MixerChannels, AReusedChannelDoesNotPassForTheOldMainClip) {
 
 }  // namespace
 }  // namespace qv::audio
+
+namespace qv::audio {
+namespace {
+
+// The game opens the sound output after its first frame; what the first frame played waits.
+class MixerOpenedLater : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    device_ = MixerAudioDevice::openLater();
+    ASSERT_NE(device_, nullptr);
+    music_ = device_->loadClip("menu_music", testing::soundFile("menu_music"));
+    click_ = device_->loadClip("click", testing::soundFile("click"));
+    ASSERT_TRUE(music_.valid() && click_.valid());
+    device_->addListener();
+  }
+
+  std::unique_ptr<MixerAudioDevice> device_;
+  ClipId music_;
+  ClipId click_;
+};
+
+TEST_F(MixerOpenedLater, KnowsItsClipsAndStartsWhatWaitedWhenTheOutputOpens) {
+  EXPECT_FALSE(device_->outputOpen());
+  EXPECT_GT(device_->clipSeconds(music_), 10.0);
+  EXPECT_GT(device_->clipSeconds(click_), 0.0);
+  const SourceId music = device_->createSource();
+  const SourceId click = device_->createSource();
+  const SourceId stopped = device_->createSource();
+  device_->play(music, music_, true, 0.5f);
+  device_->playOneShot(click, click_, 1.0f);
+  device_->play(stopped, music_, true, 1.0f);
+  device_->stop(stopped);
+  EXPECT_TRUE(device_->isPlaying(music));
+  EXPECT_EQ(device_->playingClip(music), music_);
+  EXPECT_TRUE(device_->isPlaying(click));
+  EXPECT_FALSE(device_->isPlaying(stopped));
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "nothing opened SDL_mixer yet";
+
+  ASSERT_TRUE(device_->openOutput());
+  EXPECT_TRUE(device_->outputOpen());
+  EXPECT_EQ(device_->driverName(), "dummy");
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  EXPECT_EQ(device_->playingClip(music), music_);
+  EXPECT_FALSE(device_->isPlaying(stopped));
+  EXPECT_EQ(device_->volume(music), 0.5f);
+  EXPECT_TRUE(device_->openOutput()) << "a second call changes nothing";
+  EXPECT_EQ(Mix_Playing(-1), 2);
+}
+
+TEST_F(MixerOpenedLater, APauseBeforeTheOutputOpensHoldsWhatWaited) {
+  const SourceId music = device_->createSource();
+  device_->play(music, music_, true, 1.0f);
+  device_->setGlobalPause(true);
+  ASSERT_TRUE(device_->openOutput());
+  EXPECT_EQ(Mix_Paused(-1), 1);
+  device_->setGlobalPause(false);
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(MixerOpenedLater, AnOutputThatCannotOpenLeavesTheDeviceSilentNotBroken) {
+  auto other = testing::openDummyMixer();
+  ASSERT_NE(other, nullptr);
+  log::CaptureSink sink;
+  const SourceId music = device_->createSource();
+  device_->play(music, music_, true, 1.0f);
+  EXPECT_FALSE(device_->openOutput());
+  EXPECT_TRUE(sink.contains("already open"));
+  EXPECT_FALSE(device_->outputOpen());
+  device_->stop(music);
+  EXPECT_FALSE(device_->isPlaying(music));
+}
+
+}  // namespace
+}  // namespace qv::audio
