@@ -53,6 +53,7 @@ bool MixerAudioDevice::loadSamples(std::string_view name, Clip& clip) const {
     clip.stream = clip.file;
     return true;
   }
+  if (clip.file.extension() != ".ogg" && loadPcm(clip)) return true;
   clip.chunk = Mix_LoadWAV(clip.file.string().c_str());
   if (!clip.chunk) {
     log::errorf("audio: cannot load clip '{}' from '{}': {}", name, clip.file.string(),
@@ -61,6 +62,21 @@ bool MixerAudioDevice::loadSamples(std::string_view name, Clip& clip) const {
   }
   const double bytesPerSecond = 2.0 * outputChannels_ * frameRate_;
   clip.seconds = clip.chunk->alen / bytesPerSecond;
+  return true;
+}
+
+bool MixerAudioDevice::loadPcm(Clip& clip) const {
+  const WavResult wav = readWavFile(clip.file, true);
+  if (!wav.wav || wav.wav->format.sampleRate != frameRate_ || wav.wav->format.channels < 1 ||
+      wav.wav->format.channels > outputChannels_) {
+    return false;
+  }
+  clip.pcmChannels = wav.wav->format.channels;
+  clip.pcm.resize(wav.wav->samples.size());
+  std::transform(wav.wav->samples.begin(), wav.wav->samples.end(), clip.pcm.begin(), [](float v) {
+    return static_cast<std::int16_t>(std::clamp(std::lround(v * 32768.0f), -32768L, 32767L));
+  });
+  clip.seconds = wav.wav->format.seconds();
   return true;
 }
 
@@ -106,7 +122,7 @@ const MixerAudioDevice::Clip* MixerAudioDevice::usableClip(ClipId clip, SourceId
                   source.value);
     return nullptr;
   }
-  return !open_ || found->chunk || !found->stream.empty() ? found : nullptr;
+  return !open_ || found->chunk || !found->stream.empty() || !found->pcm.empty() ? found : nullptr;
 }
 
 void MixerAudioDevice::play(SourceId source, ClipId clip, bool loop, float volume) {
@@ -307,22 +323,29 @@ bool MixerAudioDevice::startChannel(int channel, const Clip& clip, bool loop, bo
   const bool startPaused = silenced() || sourcePaused(owner);
   // A paused start is silent until the pause takes hold, since SDL_mixer cannot start paused.
   Mix_Volume(channel, startPaused ? 0 : mixVolume(channel));
-  if (!clip.stream.empty()) {
-    if (!startStream(channel, clip, loop)) return false;
-  } else if (pitched) {
-    PitchResampler& resampler = *channels_[channel].resampler;
-    resampler.start(
-        std::span(reinterpret_cast<const std::int16_t*>(clip.chunk->abuf), clip.chunk->alen / 2),
-        outputChannels_, loop);
-    Mix_RegisterEffect(channel, pitchEffect, nullptr, &resampler);
+  if (!pitched) {
+    channels_[channel].resampler->setPitch(1.0f);
+    channels_[channel].streamer->setPitch(1.0f);
   }
-  const bool played =
-      clip.stream.empty()
-          ? Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) >= 0
-          // A stream that does not loop is cut at its natural length, whatever its pitch.
-          : Mix_PlayChannelTimed(channel, silenceChunk_, -1,
-                                 loop ? -1 : static_cast<int>(std::ceil(clip.seconds * 1000.0))) >=
-                0;
+  bool played = false;
+  if (clip.chunk) {  // decoded by SDL_mixer, in the device's format
+    if (pitched) {
+      PitchResampler& resampler = *channels_[channel].resampler;
+      resampler.start(
+          std::span(reinterpret_cast<const std::int16_t*>(clip.chunk->abuf), clip.chunk->alen / 2),
+          outputChannels_, loop);
+      Mix_RegisterEffect(channel, pitchEffect, nullptr, &resampler);
+    }
+    played = Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) >= 0;
+  } else {
+    // The effect writes the clip over a loop of silence; one that does not loop is cut at its
+    // natural length, whatever its pitch.
+    if (!(clip.stream.empty() ? startPcm(channel, clip, loop) : startStream(channel, clip, loop))) {
+      return false;
+    }
+    const int ms = loop ? -1 : static_cast<int>(std::ceil(clip.seconds * 1000.0));
+    played = Mix_PlayChannelTimed(channel, silenceChunk_, -1, ms) >= 0;
+  }
   if (!played) {
     log::errorf("audio: mixer channel {} refused a clip: {}", channel, Mix_GetError());
     Mix_UnregisterAllEffects(channel);
@@ -333,6 +356,17 @@ bool MixerAudioDevice::startChannel(int channel, const Clip& clip, bool loop, bo
     Mix_Pause(channel);
     Mix_Volume(channel, mixVolume(channel));
   }
+  return true;
+}
+
+bool MixerAudioDevice::startPcm(int channel, const Clip& clip, bool loop) {
+  if (!silenceChunk_) {
+    channels_[channel].owner = {};
+    return false;
+  }
+  PitchResampler& resampler = *channels_[channel].resampler;
+  resampler.start(clip.pcm, clip.pcmChannels, loop, outputChannels_);
+  Mix_RegisterEffect(channel, pitchEffect, nullptr, &resampler);
   return true;
 }
 

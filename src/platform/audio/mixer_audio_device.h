@@ -83,6 +83,10 @@ class MixerAudioDevice final : public AudioDevice {
     // A compressed clip (the music) is not held decoded: every play streams it from its file,
     // so loading costs nothing and a long track only a small buffer while it plays.
     std::filesystem::path stream;
+    // A WAV at the device's rate is held as it was made (mono stays mono), in a buffer of its
+    // own size; SDL_mixer's conversion would widen it and keep room to spare besides.
+    std::vector<std::int16_t> pcm;
+    int pcmChannels = 0;
   };
   struct Source {
     int mainChannel = -1;
@@ -112,12 +116,14 @@ class MixerAudioDevice final : public AudioDevice {
   void unlinkFromOwner(int channel);
   bool startChannel(int channel, const Clip& clip, bool loop, bool pitched);
   bool startStream(int channel, const Clip& clip, bool loop);
+  bool startPcm(int channel, const Clip& clip, bool loop);
   void haltChannel(int channel);
   void applyVolume(SourceId source);
   const Clip* usableClip(ClipId clip, SourceId source, std::string_view action) const;
   // Decodes the clip or sets it up to stream; false (logged) when it cannot be played.
   bool loadSamples(std::string_view name, Clip& clip) const;
   [[nodiscard]] bool streamable(const std::filesystem::path& file, double& seconds) const;
+  [[nodiscard]] bool loadPcm(Clip& clip) const;
   [[nodiscard]] bool waiting(SourceId source) const;
   void startWaitingPlays();
 

@@ -64,6 +64,15 @@ TEST(PitchResampler, KeepsStereoChannelsApart) {
   EXPECT_EQ(render(resampler, 6), (std::vector<std::int16_t>{0, -1000, 50, -950, 100, -900}));
 }
 
+TEST(PitchResampler, AMonoClipIsHeardOnEveryOutputChannel) {
+  const std::vector<std::int16_t> clip{0, 100, 200};
+  PitchResampler resampler;
+  resampler.start(clip, 1, false, 2);
+  resampler.setPitch(0.5f);
+  EXPECT_EQ(render(resampler, 8), (std::vector<std::int16_t>{0, 0, 50, 50, 100, 100, 150, 150}));
+  EXPECT_EQ(render(resampler, 6), (std::vector<std::int16_t>{200, 200, 100, 100, 0, 0}));
+}
+
 TEST(PitchResampler, AnEmptyClipRendersSilence) {
   PitchResampler resampler;
   resampler.start({}, 2, true);
