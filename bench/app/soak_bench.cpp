@@ -7,6 +7,7 @@
 // QV_SOAK_CYCLES sets the cycles measured (default 100). Run pinned: taskset -c 2,3.
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "app/game_services.h"
 #include "core/game_controller.h"
 #include "core/process_statics.h"
+#include "platform/render/window.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
@@ -104,10 +106,16 @@ class DrawnGame {
     return false;
   }
 
+  // As the windowed loop ends a frame: the picture is swapped and finished, so the driver's
+  // queued drawing is not counted as the game's memory.
   void frame() {
     services_->beginFrame();
     world_->frame(1.0f / 60.0f);
     services_->endFrame(1.0 / 60.0);
+    if (render::Window* window = services_->window()) {
+      window->swapBuffers();
+      glFinish();
+    }
   }
 
   std::filesystem::path dir_;

@@ -95,7 +95,8 @@ render::TextureId UiRenderer::spriteTexture(const std::string& name, int width, 
   auto key = std::make_tuple(name, width, height);
   auto it = spriteTextures_.find(key);
   if (it == spriteTextures_.end()) {
-    const auto image = cache_.get(name, *desc, width, height);
+    // The texture is the picture from now on: no CPU copy is kept beside it.
+    const auto image = cache_.take(name, *desc, width, height);
     if (!image) return {};
     const render::TextureId id =
         renderer_.createTexture(toRenderImage(*image), render::TextureFilter::linear);
