@@ -206,7 +206,9 @@ void GlRenderer::setQuality(RenderQuality quality) {
     allocateShadowMap(previous.shadowMapSize, ignored);
     return;
   }
+  const int texturesWere = proceduralTextureSize();
   quality_ = quality;
+  remakeProceduralTextures(texturesWere);
   log::infof("renderer: {} quality", qualityName(quality));
 }
 
@@ -324,9 +326,26 @@ void GlRenderer::destroyMesh(MeshId mesh) {
   if (auto gpu = meshes_.remove(mesh); gpu && contextAlive()) releaseGeometry(gpu->geometry);
 }
 
+// Low draws the world at half the window's size: its tiles need no more than half the texels,
+// and a quarter of the memory.
+int GlRenderer::proceduralTextureSize() const {
+  const int full = options_.proceduralTextureSize;
+  return quality_ == RenderQuality::low ? std::max(16, full / 2) : full;
+}
+
+void GlRenderer::remakeProceduralTextures(int previousSize) {
+  if (proceduralTextureSize() == previousSize) return;
+  for (std::size_t i = 0; i < procedural_.size(); ++i) {
+    if (procedural_[i] == 0) continue;
+    glDeleteTextures(1, &procedural_[i]);
+    procedural_[i] = 0;
+    ensureProceduralTexture(static_cast<TextureKind>(i));
+  }
+}
+
 bool GlRenderer::ensureProceduralTexture(TextureKind kind) {
   if (kind == TextureKind::none || procedural_[kindIndex(kind)] != 0) return true;
-  const Image image = generateTexture(kind, options_.proceduralTextureSize);
+  const Image image = generateTexture(kind, proceduralTextureSize());
   if (image.empty()) return false;
   procedural_[kindIndex(kind)] =
       uploadTexture(image, {TextureFilter::linear, true, options_.anisotropy});

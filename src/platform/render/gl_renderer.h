@@ -65,6 +65,8 @@ class GlRenderer final : public Renderer {
   void setQuality(RenderQuality quality) override;
   [[nodiscard]] RenderQuality quality() const override { return quality_; }
   [[nodiscard]] std::string deviceName() const override { return deviceName_; }
+  // The procedural textures' side on the current step; the ones made are remade when it changes.
+  [[nodiscard]] int proceduralTextureSize() const;
 
   [[nodiscard]] Image readPixels() override;
   [[nodiscard]] FrameStats lastFrameStats() const override { return stats_; }
@@ -123,6 +125,7 @@ class GlRenderer final : public Renderer {
   [[nodiscard]] int shadowMapSize() const { return profile_.shadowMapSize; }
   [[nodiscard]] bool contextAlive() const { return !contextLifetime_.expired(); }
   bool ensureProceduralTexture(TextureKind kind);
+  void remakeProceduralTextures(int previousSize);
   void releaseAll();
   void abandonAll();
 
