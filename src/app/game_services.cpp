@@ -73,9 +73,10 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   world_.setService<input::Input>(input_.get());
   renderSystem_ = std::make_unique<render::RenderSystem>(world_, renderer_.get());
   world_.setService<render::RenderSystem>(renderSystem_.get());
+  // Adaptive first: the choice then starts on the step the renderer was made on.
+  renderSystem_->setAdaptiveQuality(!options.headless);
   renderSystem_->setGraphicsChoice(
       render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)));
-  renderSystem_->setAdaptiveQuality(!options.headless);
   if (!options.headless) renderSystem_->setBuildBudget(8.0);  // a scene's scenery over frames
   renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });
   physics_ = std::make_unique<physics::PhysicsSystem>(world_);
@@ -197,7 +198,13 @@ void GameServices::openWindow(const Options& options, bool wantPictures) {
     log::warningf("no window ({}); running without pictures", error);
     return;
   }
-  renderer_ = render::GlRenderer::create(*window_, {}, &error);
+  // Made on the step it will draw at, so the first frame does not wait for another step's
+  // shaders and shadow map.
+  render::GlRendererOptions rendererOptions;
+  rendererOptions.quality = render::startingQuality(
+      render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)),
+      !options.headless, window_->deviceName(), render::drawingThreads());
+  renderer_ = render::GlRenderer::create(*window_, rendererOptions, &error);
   if (!renderer_) log::warningf("no renderer ({}); running without pictures", error);
 }
 
