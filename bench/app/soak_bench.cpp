@@ -2,8 +2,8 @@
 // GL (the renderer is what grew before: resources and caches that scenes leave behind).
 //   SoakMenuMission: each iteration loads the main menu, runs its frames, loads Mission1 at a
 //   level and runs its frames, as `load` in a script does. Counters, per cycle after the first
-//   ten cycles (which fill caches and pools): heap_B_per_cycle, the growth of the heap in use
-//   (glibc's mallinfo2, which sees through freed-but-kept pages), and rss_kB_per_cycle.
+//   twenty (every level once, which fills caches and pools): heap_B_per_cycle, the growth of the
+//   heap in use (glibc's mallinfo2, which sees through freed-but-kept pages), and rss_kB_per_cycle.
 // QV_SOAK_CYCLES sets the cycles measured (default 100). Run pinned: taskset -c 2,3.
 
 #include <benchmark/benchmark.h>
@@ -31,7 +31,7 @@ namespace {
 
 using namespace qv;
 
-constexpr int kWarmUpCycles = 10;
+constexpr int kWarmUpCycles = 20;  // every level once
 constexpr int kFramesPerScene = 20;
 
 double heapInUse() {
