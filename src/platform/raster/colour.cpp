@@ -46,12 +46,6 @@ PremulColour premultiply(Rgba c) {
           static_cast<float>(c.b) / 255.0f * a, a};
 }
 
-PremulColour mix(PremulColour from, PremulColour to, float t) {
-  const float u = std::clamp(t, 0.0f, 1.0f);
-  return {from.r + (to.r - from.r) * u, from.g + (to.g - from.g) * u, from.b + (to.b - from.b) * u,
-          from.a + (to.a - from.a) * u};
-}
-
 Rgba unpremultiply(PremulColour c) {
   if (c.a <= 0.0f) return {0, 0, 0, 0};
   return {toByte(c.r / c.a), toByte(c.g / c.a), toByte(c.b / c.a), toByte(c.a)};
