@@ -18,6 +18,7 @@ int hexDigit(char c) {
 // Round half up; cheaper than lround in the per-pixel paths and identical for 0..255.
 std::uint8_t toByte(float v) {
   const float clamped = std::clamp(v, 0.0f, 1.0f);
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped, so never negative
   return static_cast<std::uint8_t>(clamped * 255.0f + 0.5f);
 }
 

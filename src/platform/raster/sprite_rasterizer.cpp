@@ -275,6 +275,7 @@ class Canvas {
 
  private:
   static std::uint8_t toByte(float v) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped, so never negative
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
   }
 

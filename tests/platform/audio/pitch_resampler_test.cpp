@@ -11,6 +11,7 @@ namespace {
 // A mono ramp 0, 100, 200, ... makes every read position visible in the output.
 std::vector<std::int16_t> ramp(int frames) {
   std::vector<std::int16_t> out;
+  out.reserve(static_cast<std::size_t>(frames));
   for (int i = 0; i < frames; ++i) out.push_back(static_cast<std::int16_t>(i * 100));
   return out;
 }

@@ -52,8 +52,9 @@ class StreamedClip : public ::testing::Test {
   // Rendered in callback-sized pieces, as the mixer asks for it.
   static std::vector<std::int16_t> render(StreamResampler& streamer, std::size_t frameCount) {
     std::vector<std::int16_t> out(frameCount * 2, -1);
-    for (std::size_t at = 0; at < out.size(); at += 2 * 700) {
-      const std::size_t n = std::min<std::size_t>(2 * 700, out.size() - at);
+    constexpr std::size_t kPiece = std::size_t{2} * 700;
+    for (std::size_t at = 0; at < out.size(); at += kPiece) {
+      const std::size_t n = std::min(kPiece, out.size() - at);
       streamer.render(std::span(out).subspan(at, n));
     }
     return out;

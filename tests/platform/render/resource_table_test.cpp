@@ -14,6 +14,7 @@ TEST(ResourceTable, FreedSlotsAreReusedSoScenesComingAndGoingKeepTheTableSmall) 
   Table table;
   for (int scene = 0; scene < 50; ++scene) {
     std::vector<MeshId> ids;
+    ids.reserve(30);
     for (int i = 0; i < 30; ++i) ids.push_back(table.add("mesh"));
     for (MeshId id : ids) ASSERT_TRUE(table.remove(id).has_value());
   }
