@@ -3,7 +3,8 @@
 //   SoakMenuMission: each iteration loads the main menu, runs its frames, loads Mission1 at a
 //   level and runs its frames, as `load` in a script does. Counters, per cycle after the first
 //   twenty (every level once, which fills caches and pools): heap_B_per_cycle, the growth of the
-//   heap in use (glibc's mallinfo2, which sees through freed-but-kept pages), and rss_kB_per_cycle.
+//   heap in use (glibc's mallinfo2, which sees through freed-but-kept pages), and
+//   rss_kB_per_cycle, each the least-squares slope of a sample taken after every cycle.
 // QV_SOAK_CYCLES sets the cycles measured (default 100). Run pinned: taskset -c 2,3.
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/asset_paths.h"
 #include "app/game_app.h"
@@ -50,6 +52,23 @@ double residentKb() {
     }
   }
   return 0.0;
+}
+
+double slope(const std::vector<double>& ys) {
+  const auto n = static_cast<double>(ys.size());
+  double sx = 0.0;
+  double sy = 0.0;
+  double sxx = 0.0;
+  double sxy = 0.0;
+  for (std::size_t i = 0; i < ys.size(); ++i) {
+    const auto x = static_cast<double>(i);
+    sx += x;
+    sy += ys[i];
+    sxx += x * x;
+    sxy += x * ys[i];
+  }
+  const double d = n * sxx - sx * sx;
+  return d > 0.0 ? (n * sxy - sx * sy) / d : 0.0;
 }
 
 // The game's world and services as GameApp makes them, headless but drawing every frame.
@@ -140,19 +159,22 @@ void SoakMenuMission(benchmark::State& state) {
       return;
     }
   }
-  const double heapBefore = heapInUse();
-  const double rssBefore = residentKb();
+  // One sample after every cycle, the mission up: the growth is their least-squares slope,
+  // which a single swing of the heap between two samples does not tip.
+  std::vector<double> heap;
+  std::vector<double> rss;
   for (auto _ : state) {
     if (!game.cycle(nextLevel())) {
       state.SkipWithError(game.error().c_str());
       return;
     }
+    heap.push_back(heapInUse());
+    rss.push_back(residentKb());
   }
-  const double cycles = static_cast<double>(state.iterations());
-  state.counters["heap_B_per_cycle"] = (heapInUse() - heapBefore) / cycles;
-  state.counters["rss_kB_per_cycle"] = (residentKb() - rssBefore) / cycles;
-  state.counters["heap_MB_end"] = heapInUse() / (1024.0 * 1024.0);
-  state.counters["rss_MB_end"] = residentKb() / 1024.0;
+  state.counters["heap_B_per_cycle"] = slope(heap);
+  state.counters["rss_kB_per_cycle"] = slope(rss);
+  state.counters["heap_MB_end"] = heap.back() / (1024.0 * 1024.0);
+  state.counters["rss_MB_end"] = rss.back() / 1024.0;
 }
 
 int soakCycles() {
