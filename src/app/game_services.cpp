@@ -73,10 +73,10 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   world_.setService<input::Input>(input_.get());
   renderSystem_ = std::make_unique<render::RenderSystem>(world_, renderer_.get());
   world_.setService<render::RenderSystem>(renderSystem_.get());
-  // Adaptive first: the choice then starts on the step the renderer was made on.
-  renderSystem_->setAdaptiveQuality(!options.headless);
-  renderSystem_->setGraphicsChoice(
-      render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)));
+  // The step the renderer was made on: nothing changes here.
+  renderSystem_->setQualityRule(
+      render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)),
+      !options.headless);
   if (!options.headless) renderSystem_->setBuildBudget(8.0);  // a scene's scenery over frames
   renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });
   physics_ = std::make_unique<physics::PhysicsSystem>(world_);

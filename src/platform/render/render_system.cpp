@@ -260,6 +260,12 @@ void RenderSystem::setAdaptiveQuality(bool adaptive) {
   applyQuality();
 }
 
+void RenderSystem::setQualityRule(GraphicsChoice choice, bool adaptive) {
+  choice_ = choice;
+  adaptive_ = adaptive;
+  applyQuality();
+}
+
 void RenderSystem::applyQuality() {
   governor_.reset();
   lastFrame_.reset();
