@@ -112,6 +112,9 @@ bool MixerAudioDevice::openOutput() {
     deviceOpen = false;
     return false;
   }
+  // SDL_mixer marks a paused channel with the tick it was paused at, so a pause within the
+  // first millisecond of SDL's clock (this may be the first subsystem started) would not hold.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   Uint16 format = 0;
   Mix_QuerySpec(&frameRate_, &format, &outputChannels_);
   const char* driver = SDL_GetCurrentAudioDriver();
