@@ -73,9 +73,10 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
   world_.setService<input::Input>(input_.get());
   renderSystem_ = std::make_unique<render::RenderSystem>(world_, renderer_.get());
   world_.setService<render::RenderSystem>(renderSystem_.get());
-  renderSystem_->setGraphicsChoice(
-      render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)));
-  renderSystem_->setAdaptiveQuality(!options.headless);
+  // The step the renderer was made on: nothing changes here.
+  renderSystem_->setQualityRule(
+      render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)),
+      !options.headless);
   renderHook_ = world_.addRenderHook([this] { renderSystem_->render(); });
   physics_ = std::make_unique<physics::PhysicsSystem>(world_);
   navigation_ = std::make_unique<nav::NavigationSystem>(world_);
@@ -165,7 +166,13 @@ GameServices::~GameServices() {
 }
 
 void GameServices::openAudio(const Options& options, const AssetPaths& paths) {
-  if (!options.headless) audio_ = audio::MixerAudioDevice::open();
+  // The sound output opens after the first frame is shown (openAudioOutput): probing the
+  // sound driver would only hold that frame back.
+  if (!options.headless) {
+    auto mixer = audio::MixerAudioDevice::openLater();
+    mixer_ = mixer.get();
+    audio_ = std::move(mixer);
+  }
   if (!audio_) {
     auto recording = std::make_unique<audio::RecordingAudioDevice>();
     recording_ = recording.get();
@@ -199,8 +206,20 @@ void GameServices::openWindow(const Options& options, bool wantPictures) {
     log::warningf("no window ({}); running without pictures", error);
     return;
   }
-  renderer_ = render::GlRenderer::create(*window_, {}, &error);
+  // Made on the step it will draw at, so the first frame does not wait for another step's
+  // shaders and shadow map.
+  render::GlRendererOptions rendererOptions;
+  rendererOptions.quality = render::startingQuality(
+      render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)),
+      !options.headless, window_->deviceName(), render::drawingThreads());
+  renderer_ = render::GlRenderer::create(*window_, rendererOptions, &error);
   if (!renderer_) log::warningf("no renderer ({}); running without pictures", error);
+}
+
+void GameServices::openAudioOutput() {
+  if (mixer_ == nullptr || audioOutputTried_) return;
+  audioOutputTried_ = true;
+  mixer_->openOutput();
 }
 
 glm::vec2 GameServices::windowPixels() const {

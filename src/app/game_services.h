@@ -31,6 +31,10 @@
 #include "platform/ui_render/sprite_library.h"
 #include "platform/ui_render/ui_renderer.h"
 
+namespace qv::audio {
+class MixerAudioDevice;
+}
+
 namespace qv::app {
 
 // Names the loader checks scene files against: sprites of the library, clips of the device.
@@ -89,6 +93,8 @@ class GameServices {
   // frames, then lifted.
   std::string dragNode(scene::Node& node, glm::vec2 canvasDelta, double seconds,
                        double frameSeconds, const std::function<void()>& frame);
+  // Opens the windowed game's sound output, once: called after the first frame is shown.
+  void openAudioOutput();
   // The recording audio device of a headless run; null in a windowed run.
   [[nodiscard]] const audio::RecordingAudioDevice* recordingAudio() const { return recording_; }
   [[nodiscard]] audio::RecordingAudioDevice* recordingAudio() { return recording_; }
@@ -116,6 +122,8 @@ class GameServices {
   input::SdlInputBackend* sdl_ = nullptr;
   std::unique_ptr<audio::AudioDevice> audio_;
   audio::RecordingAudioDevice* recording_ = nullptr;
+  audio::MixerAudioDevice* mixer_ = nullptr;  // the windowed game's device, until it opens
+  bool audioOutputTried_ = false;
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<render::RenderSystem> renderSystem_;

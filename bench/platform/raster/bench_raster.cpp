@@ -72,5 +72,14 @@ void BM_RasterizeButton128(benchmark::State& state) {
 }
 BENCHMARK(BM_RasterizeButton128)->Unit(benchmark::kMicrosecond);
 
+// A full-window backdrop, as the splash shows on the game's first frame: a vertical gradient.
+void BM_RasterizeBackdrop1280x720(benchmark::State& state) {
+  SpriteDesc desc;
+  desc.layers.push_back(makeLayer(RoundedRectShape{{0.0f, 0.0f, 1.0f, 1.0f}, Length::px(0)},
+                                  LinearGradient{{20, 40, 80, 255}, {60, 20, 50, 255}, 90.0f}));
+  for (auto _ : state) benchmark::DoNotOptimize(rasterizeSprite(desc, 1280, 720));
+}
+BENCHMARK(BM_RasterizeBackdrop1280x720)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace qv::raster

@@ -39,6 +39,10 @@ class ClipRegistry {
   void forEach(Fn&& fn) {
     for (auto& entry : clips_) fn(entry.clip);
   }
+  template <typename Fn>
+  void forEachNamed(Fn&& fn) {
+    for (auto& entry : clips_) fn(std::string_view(entry.name), entry.clip);
+  }
 
  private:
   struct Entry {

@@ -9,13 +9,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
+#include <utility>
 
 namespace qv::audio {
 namespace {
 
 void pitchEffect(int, void* stream, int bytes, void* resampler) {
   static_cast<PitchResampler*>(resampler)->render(
+      std::span(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2));
+}
+
+void streamEffect(int, void* stream, int bytes, void* streamer) {
+  static_cast<StreamResampler*>(streamer)->render(
       std::span(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2));
 }
 
@@ -27,36 +32,63 @@ ClipId MixerAudioDevice::loadClip(std::string name, const std::filesystem::path&
     log::errorf("audio: cannot load clip '{}': {}", name, *why);
     return {};
   }
-  if (wav.extension() == ".ogg") {
-    if (ClipId id = loadCompressed(name, wav); id.valid()) return id;
-  }
-  Mix_Chunk* chunk = Mix_LoadWAV(wav.string().c_str());
-  if (!chunk) {
-    log::errorf("audio: cannot load clip '{}' from '{}': {}", name, wav.string(), Mix_GetError());
-    return {};
-  }
-  const double bytesPerSecond = 2.0 * outputChannels_ * frameRate_;
   Clip clip;
-  clip.chunk = chunk;
-  clip.seconds = chunk->alen / bytesPerSecond;
+  clip.file = wav;
+  if (open_) {
+    if (!loadSamples(name, clip)) return {};
+  } else {
+    // Known by its header until the output opens and says what the samples must become.
+    const WavResult format = readClipFile(wav, false);
+    if (!format.wav) {
+      log::errorf("audio: cannot load clip '{}': {}", name, format.error);
+      return {};
+    }
+    clip.seconds = format.wav->format.seconds();
+  }
   return clips_.add(std::move(name), std::move(clip));
 }
 
-ClipId MixerAudioDevice::loadCompressed(std::string name, const std::filesystem::path& file) {
+bool MixerAudioDevice::loadSamples(std::string_view name, Clip& clip) const {
+  if (clip.file.extension() == ".ogg" && streamable(clip.file, clip.seconds)) {
+    clip.stream = clip.file;
+    return true;
+  }
+  if (clip.file.extension() != ".ogg" && loadPcm(clip)) return true;
+  clip.chunk = Mix_LoadWAV(clip.file.string().c_str());
+  if (!clip.chunk) {
+    log::errorf("audio: cannot load clip '{}' from '{}': {}", name, clip.file.string(),
+                Mix_GetError());
+    return false;
+  }
+  const double bytesPerSecond = 2.0 * outputChannels_ * frameRate_;
+  clip.seconds = clip.chunk->alen / bytesPerSecond;
+  return true;
+}
+
+bool MixerAudioDevice::loadPcm(Clip& clip) const {
+  const WavResult wav = readWavFile(clip.file, true);
+  if (!wav.wav || wav.wav->format.sampleRate != frameRate_ || wav.wav->format.channels < 1 ||
+      wav.wav->format.channels > outputChannels_) {
+    return false;
+  }
+  clip.pcmChannels = wav.wav->format.channels;
+  clip.pcm.resize(wav.wav->samples.size());
+  std::transform(wav.wav->samples.begin(), wav.wav->samples.end(), clip.pcm.begin(), [](float v) {
+    return static_cast<std::int16_t>(std::clamp(std::lround(v * 32768.0f), -32768L, 32767L));
+  });
+  clip.seconds = wav.wav->format.seconds();
+  return true;
+}
+
+// The stream hands over frames as they are; one in another format is left to SDL_mixer.
+bool MixerAudioDevice::streamable(const std::filesystem::path& file, double& seconds) const {
   const WavResult format = readOggFile(file, false);
-  // The worker hands over the device's own format; anything else is left to SDL_mixer.
   if (!format.wav || format.wav->format.channels != outputChannels_ ||
       format.wav->format.sampleRate != frameRate_) {
-    return {};
+    return false;
   }
-  Clip clip;
-  clip.seconds = format.wav->format.seconds();
-  try {
-    clip.decoding = std::async(std::launch::async, [file] { return decodeOggPcm16(file); });
-  } catch (const std::system_error&) {
-    return {};  // no worker thread: decoded now by SDL_mixer
-  }
-  return clips_.add(std::move(name), std::move(clip));
+  seconds = format.wav->format.seconds();
+  return true;
 }
 
 ClipId MixerAudioDevice::findClip(std::string_view name) const {
@@ -90,15 +122,7 @@ const MixerAudioDevice::Clip* MixerAudioDevice::usableClip(ClipId clip, SourceId
                   source.value);
     return nullptr;
   }
-  if (found->decoding.valid()) {
-    found->samples = found->decoding.get();
-    if (!found->samples.empty()) {
-      found->chunk =
-          Mix_QuickLoad_RAW(found->samples.data(), static_cast<Uint32>(found->samples.size()));
-    }
-    if (!found->chunk) log::errorf("audio: clip '{}' could not be decoded", clips_.name(clip));
-  }
-  return found->chunk ? found : nullptr;
+  return !open_ || found->chunk || !found->stream.empty() || !found->pcm.empty() ? found : nullptr;
 }
 
 void MixerAudioDevice::play(SourceId source, ClipId clip, bool loop, float volume) {
@@ -106,6 +130,12 @@ void MixerAudioDevice::play(SourceId source, ClipId clip, bool loop, float volum
   if (!state) return;
   const Clip* found = usableClip(clip, source, "play");
   if (!found) return;
+  if (!open_) {
+    state->volume = clampVolume(volume);
+    state->waitingMain = clip;
+    state->waitingLoop = loop;
+    return;
+  }
   if (ownedBy(state->mainChannel, source)) haltChannel(state->mainChannel);
   state->volume = clampVolume(volume);
   state->mainChannel = -1;
@@ -113,6 +143,7 @@ void MixerAudioDevice::play(SourceId source, ClipId clip, bool loop, float volum
   const int channel = acquireChannel(source, 1.0f);
   if (channel < 0) return;
   channels_[channel].resampler->setPitch(state->pitch);
+  channels_[channel].streamer->setPitch(state->pitch);
   if (!startChannel(channel, *found, loop, true)) return;
   state->mainChannel = channel;
   state->mainClip = clip;
@@ -123,6 +154,10 @@ void MixerAudioDevice::playOneShot(SourceId source, ClipId clip, float volumeSca
   if (!state) return;
   const Clip* found = usableClip(clip, source, "playOneShot");
   if (!found) return;
+  if (!open_) {
+    state->waitingOneShots.emplace_back(clip, clampVolume(volumeScale));
+    return;
+  }
   const int channel = acquireChannel(source, clampVolume(volumeScale));
   if (channel >= 0 && startChannel(channel, *found, false, false)) {
     state->oneShotChannels.push_back(channel);
@@ -136,6 +171,8 @@ void MixerAudioDevice::stop(SourceId source) {
   state->mainChannel = -1;
   state->mainClip = {};
   state->oneShotChannels.clear();
+  state->waitingMain = {};
+  state->waitingOneShots.clear();
 }
 
 void MixerAudioDevice::setVolume(SourceId source, float volume) {
@@ -151,6 +188,7 @@ void MixerAudioDevice::setPitch(SourceId source, float pitch) {
   state->pitch = clampPitch(pitch);
   if (ownedBy(state->mainChannel, source)) {
     channels_[state->mainChannel].resampler->setPitch(state->pitch);
+    channels_[state->mainChannel].streamer->setPitch(state->pitch);
   }
 }
 
@@ -168,12 +206,30 @@ void MixerAudioDevice::setSourcePaused(SourceId source, bool paused) {
 }
 
 bool MixerAudioDevice::isPlaying(SourceId source) const {
-  return !channelsOf(source).empty();
+  return !channelsOf(source).empty() || waiting(source);
 }
 
 ClipId MixerAudioDevice::playingClip(SourceId source) const {
   const Source* state = sources_.find(source);
+  if (state && state->waitingMain.valid()) return state->waitingMain;
   return state && ownedBy(state->mainChannel, source) ? state->mainClip : ClipId{};
+}
+
+bool MixerAudioDevice::waiting(SourceId source) const {
+  const Source* state = sources_.find(source);
+  return state && (state->waitingMain.valid() || !state->waitingOneShots.empty());
+}
+
+void MixerAudioDevice::startWaitingPlays() {
+  std::vector<SourceId> ids;
+  sources_.forEach([&](SourceId id, Source&) { ids.push_back(id); });
+  for (SourceId id : ids) {
+    Source* state = sources_.find(id, "startWaitingPlays");
+    const ClipId main = std::exchange(state->waitingMain, ClipId{});
+    const auto oneShots = std::exchange(state->waitingOneShots, {});
+    if (main.valid()) play(id, main, state->waitingLoop, state->volume);
+    for (const auto& [clip, scale] : oneShots) playOneShot(id, clip, scale);
+  }
 }
 
 float MixerAudioDevice::volume(SourceId source) const {
@@ -198,6 +254,7 @@ void MixerAudioDevice::onListenerChanged() {
 }
 
 void MixerAudioDevice::onGlobalPauseChanged() {
+  if (!open_) return;  // what waits starts paused or not when the output opens
   if (silenced()) {
     Mix_Pause(-1);
     return;
@@ -235,7 +292,7 @@ int MixerAudioDevice::acquireChannel(SourceId owner, float scale) {
   int channel = 0;
   while (channel < mixerChannels() && !isFree(channel)) ++channel;
   if (channel == mixerChannels()) {
-    const int grown = std::min(mixerChannels() * 2, maxChannels_);
+    const int grown = std::min(mixerChannels() * 2, options_.maxChannels);
     if (grown == mixerChannels()) {
       log::warningf("audio: all {} mixer channels are busy, a clip is dropped", mixerChannels());
       return -1;
@@ -266,14 +323,30 @@ bool MixerAudioDevice::startChannel(int channel, const Clip& clip, bool loop, bo
   const bool startPaused = silenced() || sourcePaused(owner);
   // A paused start is silent until the pause takes hold, since SDL_mixer cannot start paused.
   Mix_Volume(channel, startPaused ? 0 : mixVolume(channel));
-  if (pitched) {
-    PitchResampler& resampler = *channels_[channel].resampler;
-    resampler.start(
-        std::span(reinterpret_cast<const std::int16_t*>(clip.chunk->abuf), clip.chunk->alen / 2),
-        outputChannels_, loop);
-    Mix_RegisterEffect(channel, pitchEffect, nullptr, &resampler);
+  if (!pitched) {
+    channels_[channel].resampler->setPitch(1.0f);
+    channels_[channel].streamer->setPitch(1.0f);
   }
-  if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) {
+  bool played = false;
+  if (clip.chunk) {  // decoded by SDL_mixer, in the device's format
+    if (pitched) {
+      PitchResampler& resampler = *channels_[channel].resampler;
+      resampler.start(
+          std::span(reinterpret_cast<const std::int16_t*>(clip.chunk->abuf), clip.chunk->alen / 2),
+          outputChannels_, loop);
+      Mix_RegisterEffect(channel, pitchEffect, nullptr, &resampler);
+    }
+    played = Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) >= 0;
+  } else {
+    // The effect writes the clip over a loop of silence; one that does not loop is cut at its
+    // natural length, whatever its pitch.
+    if (!(clip.stream.empty() ? startPcm(channel, clip, loop) : startStream(channel, clip, loop))) {
+      return false;
+    }
+    const int ms = loop ? -1 : static_cast<int>(std::ceil(clip.seconds * 1000.0));
+    played = Mix_PlayChannelTimed(channel, silenceChunk_, -1, ms) >= 0;
+  }
+  if (!played) {
     log::errorf("audio: mixer channel {} refused a clip: {}", channel, Mix_GetError());
     Mix_UnregisterAllEffects(channel);
     channels_[channel].owner = {};
@@ -283,6 +356,30 @@ bool MixerAudioDevice::startChannel(int channel, const Clip& clip, bool loop, bo
     Mix_Pause(channel);
     Mix_Volume(channel, mixVolume(channel));
   }
+  return true;
+}
+
+bool MixerAudioDevice::startPcm(int channel, const Clip& clip, bool loop) {
+  if (!silenceChunk_) {
+    channels_[channel].owner = {};
+    return false;
+  }
+  PitchResampler& resampler = *channels_[channel].resampler;
+  resampler.start(clip.pcm, clip.pcmChannels, loop, outputChannels_);
+  Mix_RegisterEffect(channel, pitchEffect, nullptr, &resampler);
+  return true;
+}
+
+bool MixerAudioDevice::startStream(int channel, const Clip& clip, bool loop) {
+  std::unique_ptr<OggStream> stream = OggStream::open(clip.stream);
+  if (!stream || !silenceChunk_) {
+    log::errorf("audio: cannot stream '{}'", clip.stream.string());
+    channels_[channel].owner = {};
+    return false;
+  }
+  StreamResampler& streamer = *channels_[channel].streamer;
+  streamer.start(std::move(stream), loop);
+  Mix_RegisterEffect(channel, streamEffect, nullptr, &streamer);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -77,51 +78,66 @@ bool tryOpen(const std::string& driver, const MixerOptions& options) {
 }  // namespace
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(const MixerOptions& options) {
+  std::unique_ptr<MixerAudioDevice> device = openLater(options);
+  if (!device || !device->openOutput()) return nullptr;
+  return device;
+}
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::openLater(const MixerOptions& options) {
   if (options.frequency <= 0 || options.bufferFrames <= 0 || options.channels <= 0 ||
       options.maxChannels < options.channels) {
     log::error("audio: mixer options need positive rate, buffer and channels (max >= initial)");
     return nullptr;
   }
+  return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(options));
+}
+
+MixerAudioDevice::MixerAudioDevice(const MixerOptions& options)
+    : options_(options), frameRate_(options.frequency) {}
+
+bool MixerAudioDevice::openOutput() {
+  if (open_) return true;
   if (deviceOpen.exchange(true)) {
     log::error("audio: a mixer device is already open");
-    return nullptr;
+    return false;
   }
   silenceAlsaErrors();
-  bool opened = tryOpen(options.driver, options);
-  if (!opened && options.fallbackToDummy && options.driver != "dummy") {
+  bool opened = tryOpen(options_.driver, options_);
+  if (!opened && options_.fallbackToDummy && options_.driver != "dummy") {
     log::info("audio: no sound device; falling back to SDL's silent dummy driver");
-    opened = tryOpen("dummy", options);
+    opened = tryOpen("dummy", options_);
   }
   if (!opened) {
     log::error("audio: no audio driver could be opened; the game runs without sound");
     deviceOpen = false;
-    return nullptr;
+    return false;
   }
-  int frameRate = 0;
-  int outputChannels = 0;
+  // SDL_mixer marks a paused channel with the tick it was paused at, so a pause within the
+  // first millisecond of SDL's clock (this may be the first subsystem started) would not hold.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   Uint16 format = 0;
-  Mix_QuerySpec(&frameRate, &format, &outputChannels);
+  Mix_QuerySpec(&frameRate_, &format, &outputChannels_);
   const char* driver = SDL_GetCurrentAudioDriver();
-  std::unique_ptr<MixerAudioDevice> device(
-      new MixerAudioDevice(driver ? driver : "unknown", frameRate, outputChannels, options));
-  log::infof("audio: using SDL driver '{}' ({} Hz, {} output channels, {} mixer channels)",
-             device->driverName(), frameRate, outputChannels, device->mixerChannels());
-  return device;
+  driver_ = driver ? driver : "unknown";
+  channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(options_.channels)));
+  silence_.assign(std::size_t{4096} * 2 * static_cast<std::size_t>(std::max(outputChannels_, 1)),
+                  0);
+  silenceChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
+  open_ = true;
+  log::infof("audio: using SDL driver '{}' ({} Hz, {} output channels, {} mixer channels)", driver_,
+             frameRate_, outputChannels_, mixerChannels());
+  clips_.forEachNamed([this](std::string_view name, Clip& clip) { loadSamples(name, clip); });
+  startWaitingPlays();
+  return true;
 }
 
-MixerAudioDevice::MixerAudioDevice(std::string driver, int frameRate, int outputChannels,
-                                   const MixerOptions& options)
-    : driver_(std::move(driver)),
-      frameRate_(frameRate),
-      outputChannels_(outputChannels),
-      maxChannels_(options.maxChannels),
-      channels_(static_cast<std::size_t>(Mix_AllocateChannels(options.channels))) {}
-
 MixerAudioDevice::~MixerAudioDevice() {
+  if (!open_) return;
   Mix_HaltChannel(-1);
   clips_.forEach([](Clip& clip) {
     if (clip.chunk) Mix_FreeChunk(clip.chunk);
   });
+  if (silenceChunk_) Mix_FreeChunk(silenceChunk_);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   deviceOpen = false;

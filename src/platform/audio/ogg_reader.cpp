@@ -1,6 +1,5 @@
 #include "platform/audio/ogg_reader.h"
 
-#include <SDL2/SDL_endian.h>
 #include <vorbis/vorbisfile.h>
 
 #include <fmt/format.h>
@@ -63,25 +62,6 @@ WavResult readOggFile(const std::filesystem::path& path, bool decodeSamples) {
   if (decodeSamples) decodeAll(file.get(), info->channels, data);
   result.wav = std::move(data);
   return result;
-}
-
-std::vector<std::uint8_t> decodeOggPcm16(const std::filesystem::path& path) {
-  OggFile file(path);
-  std::vector<std::uint8_t> out;
-  if (!file.open()) return out;
-  const ogg_int64_t frames = ov_pcm_total(&file.get(), -1);
-  const vorbis_info* info = ov_info(&file.get(), -1);
-  if (frames > 0 && info) out.reserve(static_cast<std::size_t>(frames) * 2 * info->channels);
-  constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
-  char buffer[16384];
-  int section = 0;
-  for (;;) {
-    const long got = ov_read(&file.get(), buffer, sizeof buffer, kBigEndian, 2, 1, &section);
-    if (got == 0) break;
-    if (got < 0) return {};  // a damaged stream: the clip is refused, not played half
-    out.insert(out.end(), buffer, buffer + got);
-  }
-  return out;
 }
 
 WavResult readClipFile(const std::filesystem::path& path, bool decodeSamples) {

@@ -13,10 +13,6 @@ namespace qv::audio {
 // The format (bitsPerSample 0: decoded floats), and the samples when asked for.
 [[nodiscard]] WavResult readOggFile(const std::filesystem::path& path, bool decodeSamples = true);
 
-// The whole file as interleaved native-endian 16-bit samples (what the mixer plays); empty when
-// it cannot be read. Safe on any thread.
-[[nodiscard]] std::vector<std::uint8_t> decodeOggPcm16(const std::filesystem::path& path);
-
 // A clip file of either kind, told apart by its extension (".ogg", else WAV).
 [[nodiscard]] WavResult readClipFile(const std::filesystem::path& path, bool decodeSamples = true);
 

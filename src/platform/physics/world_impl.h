@@ -15,9 +15,19 @@
 
 namespace qv::physics {
 
+// Bullet's pools start at 4096 contact manifolds and collision algorithms, about 4 MB touched at
+// every scene load; a parking level keeps a few dozen contacts. Past the pool Bullet allocates
+// one by one, so a small pool changes what a crowded scene costs, not what it does.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct World::Impl {
   // Declaration order is construction order: Bullet's parts before the world using them.
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{collisionPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

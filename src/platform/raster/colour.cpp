@@ -18,6 +18,7 @@ int hexDigit(char c) {
 // Round half up; cheaper than lround in the per-pixel paths and identical for 0..255.
 std::uint8_t toByte(float v) {
   const float clamped = std::clamp(v, 0.0f, 1.0f);
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped, so never negative
   return static_cast<std::uint8_t>(clamped * 255.0f + 0.5f);
 }
 
@@ -44,12 +45,6 @@ PremulColour premultiply(Rgba c) {
   const float a = static_cast<float>(c.a) / 255.0f;
   return {static_cast<float>(c.r) / 255.0f * a, static_cast<float>(c.g) / 255.0f * a,
           static_cast<float>(c.b) / 255.0f * a, a};
-}
-
-PremulColour mix(PremulColour from, PremulColour to, float t) {
-  const float u = std::clamp(t, 0.0f, 1.0f);
-  return {from.r + (to.r - from.r) * u, from.g + (to.g - from.g) * u, from.b + (to.b - from.b) * u,
-          from.a + (to.a - from.a) * u};
 }
 
 Rgba unpremultiply(PremulColour c) {

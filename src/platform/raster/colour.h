@@ -1,6 +1,7 @@
 #pragma once
 // Straight-alpha RGBA8 colour and its "#rrggbb" / "#rrggbbaa" text form used by sprite files.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,7 +29,12 @@ struct PremulColour {
 };
 PremulColour premultiply(Rgba colour);
 // Interpolates in premultiplied space so gradients towards transparent do not turn grey.
-PremulColour mix(PremulColour from, PremulColour to, float t);
+// Inline: painters call it for every pixel of a gradient.
+inline PremulColour mix(PremulColour from, PremulColour to, float t) {
+  const float u = std::clamp(t, 0.0f, 1.0f);
+  return {from.r + (to.r - from.r) * u, from.g + (to.g - from.g) * u, from.b + (to.b - from.b) * u,
+          from.a + (to.a - from.a) * u};
+}
 Rgba unpremultiply(PremulColour colour);
 
 }  // namespace qv::raster

@@ -35,6 +35,24 @@ std::shared_ptr<const Image> SpriteCache::get(std::string_view id, const SpriteD
                            heightPx);
 }
 
+std::shared_ptr<const Image> SpriteCache::take(std::string_view id, const SpriteDesc& desc,
+                                               int widthPx, int heightPx) {
+  const std::string key = fmt::format("id:{}@{}x{}", id, widthPx, heightPx);
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = index_.find(key); it != index_.end()) {
+      std::shared_ptr<const Image> image = std::move(it->second->image);
+      bytes_ -= imageBytes(*image);
+      lru_.erase(it->second);
+      index_.erase(it);
+      ++stats_.hits;
+      return image;
+    }
+    ++stats_.misses;
+  }
+  return std::make_shared<const Image>(rasterizeSprite(desc, widthPx, heightPx));
+}
+
 std::shared_ptr<const Image> SpriteCache::get(const SpriteDesc& desc, int widthPx, int heightPx) {
   return lookupOrRasterize(fmt::format("hash:{:016x}@{}x{}", hashSprite(desc), widthPx, heightPx),
                            desc, widthPx, heightPx);

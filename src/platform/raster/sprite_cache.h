@@ -36,6 +36,10 @@ class SpriteCache {
                                    int heightPx);
   // Keyed by hashSprite(desc), for sprites without a name.
   std::shared_ptr<const Image> get(const SpriteDesc& desc, int widthPx, int heightPx);
+  // For a caller that keeps the picture elsewhere (a texture uploaded from it): the cached image
+  // leaves the cache with it, and a miss is rasterized without being kept, so no copy stays here.
+  std::shared_ptr<const Image> take(std::string_view id, const SpriteDesc& desc, int widthPx,
+                                    int heightPx);
 
   void clear();
   [[nodiscard]] std::size_t bytes() const;

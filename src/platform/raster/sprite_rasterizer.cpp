@@ -191,21 +191,25 @@ class FillSampler {
       }
       from_ = premultiply(g->from);
       to_ = premultiply(g->to);
+      kind_ = Kind::linear;
     } else if (const auto* r = std::get_if<RadialGradient>(&fill_)) {
       from_ = premultiply(r->inner);
       to_ = premultiply(r->outer);
+      radial_ = r;
+      kind_ = Kind::radial;
     } else {
       from_ = premultiply(std::get<SolidFill>(fill_).colour);
     }
   }
 
+  // Called for every pixel: the kind of fill was settled once, in the constructor.
   [[nodiscard]] PremulColour at(float x, float y) const {
-    if (std::holds_alternative<SolidFill>(fill_)) return from_;
-    if (std::holds_alternative<LinearGradient>(fill_)) {
+    if (kind_ == Kind::solid) return from_;
+    if (kind_ == Kind::linear) {
       const float span = hi_ - lo_;
       return mix(from_, to_, span > 0.0f ? (dot({x, y}) - lo_) / span : 0.0f);
     }
-    const auto& r = std::get<RadialGradient>(fill_);
+    const RadialGradient& r = *radial_;
     const float u = bounds_.w > 0.0f ? (x - bounds_.x) / bounds_.w : 0.0f;
     const float v = bounds_.h > 0.0f ? (y - bounds_.y) / bounds_.h : 0.0f;
     const float d = length(Point{u, v} - r.centre);
@@ -215,7 +219,10 @@ class FillSampler {
  private:
   [[nodiscard]] float dot(Point p) const { return p.x * dir_.x + p.y * dir_.y; }
 
+  enum class Kind { solid, linear, radial };
   const Fill& fill_;
+  Kind kind_ = Kind::solid;
+  const RadialGradient* radial_ = nullptr;
   Rect bounds_;
   Point dir_{1, 0};
   float lo_ = 0, hi_ = 0;
@@ -268,6 +275,7 @@ class Canvas {
 
  private:
   static std::uint8_t toByte(float v) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped, so never negative
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
   }
 

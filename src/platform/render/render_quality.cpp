@@ -82,6 +82,12 @@ std::string_view graphicsChoiceName(GraphicsChoice choice) {
   return "Auto";
 }
 
+RenderQuality startingQuality(GraphicsChoice choice, bool adaptive, std::string_view rendererName,
+                              unsigned cores) {
+  if (const auto fixed = fixedQuality(choice)) return *fixed;
+  return adaptive ? guessQuality(rendererName, cores) : RenderQuality::high;
+}
+
 std::optional<RenderQuality> fixedQuality(GraphicsChoice choice) {
   if (choice == GraphicsChoice::automatic) return std::nullopt;
   return static_cast<RenderQuality>(static_cast<int>(choice) - 1);

@@ -50,4 +50,9 @@ enum class GraphicsChoice { automatic = 0, low = 1, medium = 2, high = 3 };
 // The step to start from on a device: software GL with few cores starts low; a real GPU high.
 [[nodiscard]] RenderQuality guessQuality(std::string_view rendererName, unsigned cores);
 
+// The step a Graphics choice starts on: the fixed step, else High where the quality does not
+// follow the frame times, else the device's guess.
+[[nodiscard]] RenderQuality startingQuality(GraphicsChoice choice, bool adaptive,
+                                            std::string_view rendererName, unsigned cores);
+
 }  // namespace qv::render

@@ -264,21 +264,20 @@ void RenderSystem::setAdaptiveQuality(bool adaptive) {
   applyQuality();
 }
 
+void RenderSystem::setQualityRule(GraphicsChoice choice, bool adaptive) {
+  choice_ = choice;
+  adaptive_ = adaptive;
+  applyQuality();
+}
+
 void RenderSystem::applyQuality() {
   governor_.reset();
   lastFrame_.reset();
   if (!renderer_) return;
-  if (const auto fixed = fixedQuality(choice_)) {
-    renderer_->setQuality(*fixed);
-    return;
-  }
-  if (!adaptive_) {
-    renderer_->setQuality(RenderQuality::high);
-    return;
-  }
-  const RenderQuality guess = guessQuality(renderer_->deviceName(), drawingThreads());
-  renderer_->setQuality(guess);
-  governor_.emplace(guess);
+  const RenderQuality start =
+      startingQuality(choice_, adaptive_, renderer_->deviceName(), drawingThreads());
+  renderer_->setQuality(start);
+  if (adaptive_ && !fixedQuality(choice_)) governor_.emplace(start);
 }
 
 // Frame time is the wall time from one frame's start to the next one's: drawing, logic and

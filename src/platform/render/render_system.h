@@ -53,6 +53,8 @@ class RenderSystem {
   // Scripted runs on Auto draw at High, so their pictures do not depend on the machine's load.
   void setGraphicsChoice(GraphicsChoice choice);
   void setAdaptiveQuality(bool adaptive);
+  // Both at once, so the renderer moves (if at all) straight to the step they start on.
+  void setQualityRule(GraphicsChoice choice, bool adaptive);
   [[nodiscard]] GraphicsChoice graphicsChoice() const { return choice_; }
 
   // With a budget, static scenery that needs building (a scene just loaded) is built a few

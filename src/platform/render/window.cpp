@@ -1,5 +1,7 @@
 #include "platform/render/window.h"
 
+#include <epoxy/gl.h>
+
 #include <SDL2/SDL.h>
 
 #include "platform/log/log.h"
@@ -147,6 +149,12 @@ glm::ivec2 Window::windowSize() const {
   glm::ivec2 size(0);
   SDL_GetWindowSize(window_, &size.x, &size.y);
   return size;
+}
+
+std::string Window::deviceName() const {
+  SDL_GL_MakeCurrent(window_, context_);
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));  // NOLINT
+  return name != nullptr ? name : "";
 }
 
 glm::ivec2 Window::drawableSize() const {

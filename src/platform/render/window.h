@@ -43,6 +43,8 @@ class Window {
 
   [[nodiscard]] glm::ivec2 windowSize() const;    // screen units: where the mouse lives
   [[nodiscard]] glm::ivec2 drawableSize() const;  // GL pixels: the viewport
+  // What draws in the window's context (GL_RENDERER), before any renderer is made on it.
+  [[nodiscard]] std::string deviceName() const;
   bool setSize(int width, int height);
 
   bool toggleFullscreen();

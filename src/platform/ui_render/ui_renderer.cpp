@@ -115,7 +115,8 @@ const UiRenderer::SpriteTexture* UiRenderer::spriteTexture(const std::string& na
       if (queued_.insert(key).second) wanted_.push_back(std::move(key));
       return nullptr;
     }
-    const auto image = cache_.get(name, *desc, width, height);
+    // The texture is the picture from now on: no CPU copy is kept beside it.
+    const auto image = cache_.take(name, *desc, width, height);
     if (!image) return nullptr;
     return upload(std::move(key), *image);
   }
@@ -160,7 +161,7 @@ void UiRenderer::startRasterizing() {
       const auto& [name, width, height] = key;
       std::shared_ptr<const raster::Image> image;
       try {
-        image = cache_.get(name, *desc, width, height);
+        image = cache_.take(name, *desc, width, height);
       } catch (const std::exception& e) {
         log::errorf("ui drawing: {}", e.what());
       }

@@ -11,6 +11,7 @@ namespace {
 // A mono ramp 0, 100, 200, ... makes every read position visible in the output.
 std::vector<std::int16_t> ramp(int frames) {
   std::vector<std::int16_t> out;
+  out.reserve(static_cast<std::size_t>(frames));
   for (int i = 0; i < frames; ++i) out.push_back(static_cast<std::int16_t>(i * 100));
   return out;
 }
@@ -62,6 +63,15 @@ TEST(PitchResampler, KeepsStereoChannelsApart) {
   resampler.start(clip, 2, true);
   resampler.setPitch(0.5f);
   EXPECT_EQ(render(resampler, 6), (std::vector<std::int16_t>{0, -1000, 50, -950, 100, -900}));
+}
+
+TEST(PitchResampler, AMonoClipIsHeardOnEveryOutputChannel) {
+  const std::vector<std::int16_t> clip{0, 100, 200};
+  PitchResampler resampler;
+  resampler.start(clip, 1, false, 2);
+  resampler.setPitch(0.5f);
+  EXPECT_EQ(render(resampler, 8), (std::vector<std::int16_t>{0, 0, 50, 50, 100, 100, 150, 150}));
+  EXPECT_EQ(render(resampler, 6), (std::vector<std::int16_t>{200, 200, 100, 100, 0, 0}));
 }
 
 TEST(PitchResampler, AnEmptyClipRendersSilence) {

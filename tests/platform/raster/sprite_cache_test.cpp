@@ -66,6 +66,21 @@ TEST(SpriteCache, EvictsTheLeastRecentlyUsedBeyondTheBudget) {
   EXPECT_EQ(red->at(8, 8), kRed);
 }
 
+TEST(SpriteCache, TakingHandsOverAWarmedImageAndKeepsNoCopy) {
+  SpriteCache cache;
+  const auto warmed = cache.get("hud/dot", dot(kRed), 32, 32);
+  cache.get("hud/other", dot(kGreen), 16, 16);
+  const auto taken = cache.take("hud/dot", dot(kRed), 32, 32);
+  EXPECT_EQ(taken.get(), warmed.get()) << "a warmed image is not rasterized again";
+  EXPECT_EQ(cache.entries(), 1u);
+  EXPECT_EQ(cache.bytes(), 16u * 16u * 4u);
+  const auto misses = cache.stats().misses;
+  const auto cold = cache.take("hud/dot", dot(kRed), 32, 32);
+  EXPECT_EQ(*cold, rasterizeSprite(dot(kRed), 32, 32));
+  EXPECT_EQ(cache.stats().misses, misses + 1);
+  EXPECT_EQ(cache.entries(), 1u) << "a miss is not kept";
+}
+
 TEST(SpriteCache, OversizedImagesAreReturnedButNotKept) {
   SpriteCache cache(100);
   const auto big = cache.get("big", dot(kRed), 32, 32);

@@ -284,3 +284,44 @@ TEST_F(GlLighting, AStaticBatchDrawsThreeHundredBoxesInAFewCallsAndLooksTheSame)
 
 }  // namespace
 }  // namespace qv::render
+
+namespace qv::render {
+namespace {
+
+// A step change resamples the tile textures in use, so a material keeps its texture (not a
+// deleted one) whichever way the step moves.
+TEST_F(GlWorld, ATexturedQuadLooksTheSameAfterGoingDownToLowAndBack) {
+  const MeshId plane = renderer_->createMesh(makePlane(6.0F, 4.0F));
+  Material m;
+  m.texture = TextureKind::checker;
+  m.textureScale = 0.5F;
+  m.unlit = true;
+  const MaterialId checker = renderer_->createMaterial(m);
+  const auto draw = [&](Renderer& r) { r.drawMesh(plane, checker, glm::mat4(1)); };
+  const auto contrast = [](const Image& image) {
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = 45; y < 75; ++y) {
+      for (int x = 45; x < 115; ++x) {
+        darkest = std::min(darkest, int(luma(image.at(x, y))));
+        lightest = std::max(lightest, int(luma(image.at(x, y))));
+      }
+    }
+    return lightest - darkest;
+  };
+  const Image before = render(topDown(), draw);
+  ASSERT_GT(contrast(before), 60) << "the checker is drawn";
+  renderer_->setQuality(RenderQuality::low);
+  EXPECT_GT(contrast(render(topDown(), draw)), 60) << "the checker is drawn at Low too";
+  renderer_->setQuality(RenderQuality::high);
+  const Image after = render(topDown(), draw);
+  ASSERT_EQ(after.pixels.size(), before.pixels.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < after.pixels.size(); ++i) {
+    differing += std::abs(int(after.pixels[i]) - int(before.pixels[i])) > 2 ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace qv::render

@@ -29,6 +29,25 @@ TEST(RenderQuality, GuessFollowsTheDevice) {
   }
 }
 
+TEST(RenderQuality, AChoiceStartsOnItsStepAutoOnTheGuessWhereItAdapts) {
+  constexpr const char* kSoftware = "llvmpipe (LLVM 15.0.6, 256 bits)";
+  struct Case {
+    GraphicsChoice choice;
+    bool adaptive;
+    RenderQuality expected;
+  };
+  const Case cases[] = {
+      {GraphicsChoice::automatic, true, RenderQuality::low},    // the guess for two cores
+      {GraphicsChoice::automatic, false, RenderQuality::high},  // pictures of headless runs
+      {GraphicsChoice::high, true, RenderQuality::high},
+      {GraphicsChoice::medium, false, RenderQuality::medium},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(startingQuality(c.choice, c.adaptive, kSoftware, 2), c.expected)
+        << graphicsChoiceName(c.choice) << (c.adaptive ? " adaptive" : " fixed");
+  }
+}
+
 TEST(RenderQuality, StoredChoicesOutsideTheLadderReadAsAuto) {
   EXPECT_EQ(graphicsChoiceFromStored(2), GraphicsChoice::medium);
   EXPECT_EQ(fixedQuality(GraphicsChoice::low), RenderQuality::low);
