@@ -81,13 +81,14 @@ if want stb && [ ! -f "$prefix/lib/libstb.a" ]; then
   emar rcs "$prefix/lib/libstb.a" "$deps/build/stb/stb.o"
 fi
 # Ogg Vorbis (the music): libogg, then libvorbis against it, with their autotools builds (libogg's
-# CMake size checks fail under Emscripten).
+# CMake size checks fail under Emscripten). The host is named wasm32 Linux: an x86 name would
+# give libvorbis x87 flags (-mno-ieee-fp) that clang rejects, failing its Ogg link check.
 # autotools_lib NAME TREE ARGS...: configure, build and install one autotools library.
 autotools_lib() {
   local name=$1 tree=$2
   shift 2
   rm -rf "$deps/build/$name" && cp -a "$tree" "$deps/build/$name"
-  (cd "$deps/build/$name" && emconfigure ./configure --host=i686-pc-linux-gnu --prefix="$prefix" --disable-shared \
+  (cd "$deps/build/$name" && emconfigure ./configure --host=wasm32-unknown-linux --prefix="$prefix" --disable-shared \
      --enable-static "$@" >"$deps/build/$name.log" 2>&1 && emmake make -j"$jobs" >>"$deps/build/$name.log" 2>&1 \
      && make install >>"$deps/build/$name.log" 2>&1)
 }
