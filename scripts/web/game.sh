@@ -43,10 +43,18 @@ site=$out/site
 mkdir -p "$site/lib"
 cp "$out/game/quorvale.js" "$out/game/quorvale.wasm" "$out/game/quorvale.data" "$site/"
 cp "$here"/site/* "$site/"
+# The navigation library, its packages naming one another by relative paths: the page and its
+# navigation worker load them alike (a worker sees no import map).
 recast=$here/node_modules/@recast-navigation
 cp "$recast/wasm/dist/recast-navigation.wasm-compat.js" "$site/lib/"
-cp "$recast/core/dist/index.mjs" "$site/lib/recast-core.mjs"
-cp "$recast/generators/dist/index.mjs" "$site/lib/recast-generators.mjs"
+sed "s#'@recast-navigation/wasm'#'./recast-navigation.wasm-compat.js'#" \
+  "$recast/core/dist/index.mjs" >"$site/lib/recast-core.mjs"
+sed "s#'@recast-navigation/core'#'./recast-core.mjs'#" \
+  "$recast/generators/dist/index.mjs" >"$site/lib/recast-generators.mjs"
+if grep -q "@recast-navigation/" "$site/lib/recast-core.mjs" "$site/lib/recast-generators.mjs"; then
+  echo "web: the navigation library names a package the build does not lay out" >&2
+  exit 1
+fi
 python3 "$here/make_icons.py" "$site"
 python3 "$here/stamp_cache.py" "$site"
 echo "web: built $site"

@@ -55,6 +55,11 @@ class NavMesh {
   // The closest point on the walkable surface (y on the ground), if one is in the search box.
   [[nodiscard]] std::optional<glm::vec3> nearestPoint(const glm::vec3& p) const;
 
+#ifdef __EMSCRIPTEN__
+  // Takes over a mesh the page's navigation library holds (built by its worker), by handle.
+  void adoptPageMesh(int handle, const NavBuildSettings& settings);
+#endif
+
  private:
   struct Detour;
   std::unique_ptr<Detour> detour_;

@@ -4,6 +4,7 @@
 // and reads back snapped points and path corners through the heap.
 
 #include "platform/nav/nav_mesh.h"
+#include "platform/nav/web_nav_page.h"
 
 #include <emscripten.h>
 
@@ -21,12 +22,14 @@ constexpr int kMaxCorners = 512;
 
 // clang-format off
 EM_JS(int, qv_nav_build, (const float* verts, int vertCount, const unsigned* tris, int indexCount,
-                          const float* config, float* stats), {
+                          const float* config), {
   if (!globalThis.qvNav) return -1;
   return globalThis.qvNav.build(HEAPF32.subarray(verts >> 2, (verts >> 2) + vertCount * 3),
                                 HEAPU32.subarray(tris >> 2, (tris >> 2) + indexCount),
-                                HEAPF32.subarray(config >> 2, (config >> 2) + 16),
-                                HEAPF32.subarray(stats >> 2, (stats >> 2) + 8));
+                                HEAPF32.subarray(config >> 2, (config >> 2) + 16));
+});
+EM_JS(void, qv_nav_stats, (int mesh, float* stats), {
+  globalThis.qvNav.stats(mesh, HEAPF32.subarray(stats >> 2, (stats >> 2) + 8));
 });
 EM_JS(void, qv_nav_free, (int mesh), {
   if (globalThis.qvNav) globalThis.qvNav.free(mesh);
@@ -46,7 +49,9 @@ bool finite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-std::array<float, 16> configOf(const NavBuildSettings& s) {
+}  // namespace
+
+std::array<float, 16> pageNavConfig(const NavBuildSettings& s) {
   return {s.cellSize,
           s.cellHeight,
           s.agentRadius,
@@ -64,8 +69,6 @@ std::array<float, 16> configOf(const NavBuildSettings& s) {
           0.0f,
           0.0f};
 }
-
-}  // namespace
 
 // The handle of the mesh inside the page's navigation library.
 struct NavMesh::Detour {
@@ -92,14 +95,13 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
   settings_ = settings;
   error_ = validateSettings(settings);
   if (error_.empty()) error_ = validateInput(input);
-  std::array<float, 8> figures{};
   int handle = 0;
   if (error_.empty()) {
     const NavTriangles soup = gatherTriangles(input);
-    const std::array<float, 16> config = configOf(settings);
-    handle = qv_nav_build(&soup.vertices.front().x, static_cast<int>(soup.vertices.size()),
-                          soup.indices.data(), static_cast<int>(soup.indices.size()), config.data(),
-                          figures.data());
+    const std::array<float, 16> config = pageNavConfig(settings);
+    handle =
+        qv_nav_build(&soup.vertices.front().x, static_cast<int>(soup.vertices.size()),
+                     soup.indices.data(), static_cast<int>(soup.indices.size()), config.data());
     if (handle == -1)
       error_ = "the page has not loaded the navigation library";
     else if (handle <= 0)
@@ -109,6 +111,16 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
     log::errorf("navmesh build failed: {}", error_);
     return false;
   }
+  adoptPageMesh(handle, settings);
+  return true;
+}
+
+void NavMesh::adoptPageMesh(int handle, const NavBuildSettings& settings) {
+  clear();
+  settings_ = settings;
+  error_.clear();
+  std::array<float, 8> figures{};
+  qv_nav_stats(handle, figures.data());
   detour_ = std::make_unique<Detour>();
   detour_->handle = handle;
   stats_.boundsMin = {figures[0], figures[1], figures[2]};
@@ -116,7 +128,6 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
   stats_.polygons = static_cast<int>(figures[6]);
   stats_.islands = static_cast<int>(figures[7]);
   log::infof("navmesh built: {} polygons in {} islands", stats_.polygons, stats_.islands);
-  return true;
 }
 
 NavPath NavMesh::planPath(const glm::vec3& start, const glm::vec3& end) const {

@@ -95,11 +95,13 @@ std::optional<RenderQuality> fixedQuality(GraphicsChoice choice) {
 
 unsigned drawingThreads() {
   unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+#ifndef __EMSCRIPTEN__  // a page has no affinity mask: the browser's core count is all it says
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof(set), &set) == 0) {
     cores = std::max(1, CPU_COUNT(&set));
   }
+#endif
   if (const char* threads = std::getenv("LP_NUM_THREADS")) {
     char* end = nullptr;
     const long n = std::strtol(threads, &end, 10);

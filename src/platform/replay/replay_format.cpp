@@ -1,4 +1,5 @@
 #include "platform/replay/replay_format.h"
+#include "platform/compat/bit_cast.h"
 
 #include <fmt/format.h>
 
@@ -63,7 +64,7 @@ class Writer {
     u16(v);
     u16(v >> 16);
   }
-  void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+  void f32(float v) { u32(bitCast<std::uint32_t>(v)); }
   void varint(std::uint64_t v) {
     while (v >= 0x80u) {
       u8(static_cast<std::uint32_t>(v) | 0x80u);
@@ -96,7 +97,7 @@ class Reader {
     const std::uint32_t lo = u16();
     return lo | (u16() << 16);
   }
-  float f32() { return std::bit_cast<float>(u32()); }
+  float f32() { return bitCast<float>(u32()); }
   std::uint64_t varint() {
     std::uint64_t v = 0;
     for (int shift = 0; shift < 64; shift += 7) {
