@@ -7,8 +7,42 @@
 #include "platform/log/log.h"
 #include "platform/render/window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#endif
+
 namespace qv::render {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// Browsers call every GPU "WebKit WebGL"; the unmasked name, where the browser gives it, tells
+// software drawing (SwiftShader) apart for the quality guess.
+// clang-format off
+EM_JS(char*, qv_unmasked_gpu_name, (), {
+  const info = GLctx.getExtension("WEBGL_debug_renderer_info");
+  if (!info) return 0;
+  const name = String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL));
+  const size = lengthBytesUTF8(name) + 1;
+  const out = _malloc(size);
+  stringToUTF8(name, out, size);
+  return out;
+});
+// clang-format on
+
+std::string gpuName() {
+  char* unmasked = qv_unmasked_gpu_name();
+  if (!unmasked) return reinterpret_cast<const char*>(glGetString(GL_RENDERER));  // NOLINT
+  std::string name = unmasked;
+  std::free(unmasked);  // NOLINT(cppcoreguidelines-no-malloc): allocated by the page's _malloc
+  return name;
+}
+#else
+std::string gpuName() {
+  return reinterpret_cast<const char*>(glGetString(GL_RENDERER));  // NOLINT
+}
+#endif
 
 std::vector<WorldVertex> toWorldVertices(const MeshData& mesh) {
   std::vector<WorldVertex> vertices;
@@ -118,7 +152,7 @@ bool GlRenderer::initialise(std::string& error) {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(OverlayVertex, clip)));
   glBindVertexArray(0);
   ensureQuadIndices(256);
-  deviceName_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));  // NOLINT
+  deviceName_ = gpuName();
   log::infof("renderer: {} on {} ({}), {} quality", dialectName(dialect_), deviceName_,
              reinterpret_cast<const char*>(glGetString(GL_VERSION)),  // NOLINT
              qualityName(quality_));

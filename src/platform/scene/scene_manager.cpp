@@ -10,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/compat/worker_threads.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_instantiate.h"
 #include "platform/scene/world.h"
@@ -99,10 +100,11 @@ std::shared_ptr<const BackgroundLoad> SceneManager::loadInBackground(const std::
   auto read = [root = assetRoot_, file = fileOf(name), name] {
     return readSceneBlueprint(root, file, name);
   };
+  // Without threads (the web build) the read runs in the frame that looks for it.
   try {
-    job->future_ = std::async(std::launch::async, read);  // a copy: the fallback still needs it
+    job->future_ = kWorkerThreads ? std::async(std::launch::async, read)  // a copy: the fallback
+                                  : std::async(std::launch::deferred, read);  // still needs it
   } catch (const std::system_error&) {
-    // No threads (the web build): the read runs in the frame that looks for it.
     job->future_ = std::async(std::launch::deferred, std::move(read));
   }
   if (background_ && background_->future_.valid()) background_->future_.wait();
