@@ -70,6 +70,13 @@ EMSCRIPTEN_KEEPALIVE int qv_node_position(const char* path, float* out) {
   return 1;
 }
 
+// 1 when the node is shown (active with all its parents), 0 when hidden, -1 when there is none.
+EMSCRIPTEN_KEEPALIVE int qv_node_shown(const char* path) {
+  if (!view().queries) return -1;
+  const auto shown = view().queries->shown(path);
+  return shown ? (*shown ? 1 : 0) : -1;
+}
+
 // The label's text, or an empty text when there is none.
 EMSCRIPTEN_KEEPALIVE const char* qv_node_text(const char* path) {
   if (!view().queries) return qv::app::answer({});

@@ -83,6 +83,19 @@ async function positionOf(page, node) {
   }, node);
 }
 
+// The car the player drives: the one vehicle of the level's set that is shown.
+async function playerCar(page) {
+  const path = await page.evaluate(() => {
+    for (let i = 0; i < 8; ++i) {
+      const p = '/Vehicles/Vehicle' + i;
+      if (Module.ccall('qv_node_shown', 'number', ['string'], [p]) === 1) return p;
+    }
+    return null;
+  });
+  if (!path) throw new Error('no vehicle of the level is shown');
+  return path;
+}
+
 async function pref(page, key) {
   return page.evaluate((k) => Module.ccall('qv_pref', 'string', ['string'], [k]), key);
 }
@@ -116,9 +129,8 @@ await check('Play, mission 1, level 1 and the garage\'s Play load the level by t
 
 await check('the pad\'s gas and steering move the car', async () => {
   await rectOf(page, '/HUD/Pad/Gas', 60);
-  const car = '/Vehicles/Vehicle1';
+  const car = await playerCar(page);
   const before = await positionOf(page, car);
-  if (!before) throw new Error(`no ${car}`);
   const frames0 = await page.evaluate(() => [window.qvFrames, performance.now()]);
   await new Promise((r) => setTimeout(r, 5000));
   const frames1 = await page.evaluate(() => [window.qvFrames, performance.now()]);
@@ -144,6 +156,7 @@ await check('the pad\'s gas and steering move the car', async () => {
 });
 
 await check('a scripted play-through parks level 1, and after a reload the reward and level 2 stay', async () => {
+  const goldBefore = Number(await pref(page, 'MyGold') || 0);
   await page.goto(at('script=park_level1&scene=Mission1&level=1'), { waitUntil: 'load' });
   await page.waitForFunction(() => window.qvScriptExit !== undefined, { timeout: 240000, polling: 500 });
   const code = await page.evaluate(() => window.qvScriptExit);
@@ -155,7 +168,9 @@ await check('a scripted play-through parks level 1, and after a reload the rewar
   await page.goto(at(), { waitUntil: 'load' });
   await waitForLog(page, 'scene Main_MenuS loaded', 180);
   const gold = await pref(page, 'MyGold');
-  if (gold !== '190') throw new Error(`MyGold is "${gold}" after the reload, not 190`);
+  if (Number(gold) !== goldBefore + 190) {
+    throw new Error(`MyGold is "${gold}" after the reload, not ${goldBefore} + 190 for level 1`);
+  }
   await tap(page, '/Canvas/Screens/MainMenu/Play');
   await tap(page, '/Canvas/Screens/LevelSelection/Missions/Mission1');
   await rectOf(page, '/Canvas/Screens/LevelSelection/Levels/Level2');
@@ -175,7 +190,7 @@ await check('an emulated device tilt steers in tilt mode', async () => {
   await page.goto(at('scene=Mission1&level=1'), { waitUntil: 'load' });
   await sceneIs(page, 'Mission1', 180);
   const gas = await rectOf(page, '/HUD/Pad/Gas', 60);
-  const car = '/Vehicles/Vehicle1';
+  const car = await playerCar(page);
   const before = await positionOf(page, car);
   // Held like a steering wheel turned right: gravity along the screen's x.
   await page.evaluate(() => {

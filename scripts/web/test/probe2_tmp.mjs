@@ -1,0 +1,20 @@
+import { launchBrowser, openPhonePage } from './phone.mjs';
+import fs from 'node:fs';
+const url = process.argv[2];
+const profile = fs.mkdtempSync('/tmp/qvprobe-');
+const browser = await launchBrowser(profile);
+const page = await openPhonePage(browser);
+page.on('console', (m) => { const t = m.text(); if (!t.includes('[debug]') && !t.includes('working')) console.log('console: ' + t.slice(0, 200)); });
+await page.goto(url, { waitUntil: 'load', timeout: 120000 });
+await page.waitForFunction(() => { try { return Module.ccall('qv_scene_name', 'string', [], []) === 'Mission1'; } catch (e) { return false; } }, { timeout: 120000, polling: 250 });
+const rect = (p) => page.evaluate((p) => { const b = Module._malloc(16); const ok = Module.ccall('qv_node_rect', 'number', ['string', 'number'], [p, b]); const r = ok ? Array.from(Module.HEAPF32.subarray(b >> 2, (b >> 2) + 4)) : null; Module._free(b); return r; }, p);
+const pos = (p) => page.evaluate((p) => { const b = Module._malloc(12); const ok = Module.ccall('qv_node_position', 'number', ['string', 'number'], [p, b]); const v = ok ? Array.from(Module.HEAPF32.subarray(b >> 2, (b >> 2) + 3)) : null; Module._free(b); return v; }, p);
+await new Promise((r) => setTimeout(r, 4000));
+const gas = await rect('/HUD/Pad/Gas');
+console.log('gas rect', gas, 'viewport', await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio, document.getElementById('canvas').width]));
+const client = await page.createCDPSession();
+await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: gas[0] + gas[2] / 2, y: gas[1] + gas[3] / 2, id: 1 }] });
+for (let i = 0; i < 6; ++i) { await new Promise((r) => setTimeout(r, 1000)); console.log('t', i, await pos('/Vehicles/Vehicle1'), 'frames', await page.evaluate(() => window.qvFrames)); }
+await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+await page.screenshot({ path: '/tmp/p3.png' });
+await browser.close();

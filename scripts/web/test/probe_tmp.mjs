@@ -1,0 +1,14 @@
+import { launchBrowser, openPhonePage } from '/work/wt/web/scripts/web/test/phone.mjs';
+import fs from 'node:fs';
+const [url, seconds, shot] = process.argv.slice(2);
+const profile = fs.mkdtempSync('/tmp/qvprobe-');
+const browser = await (await import('puppeteer-core')).default.launch({executablePath:'/usr/bin/chromium', headless:true, userDataDir: profile, dumpio:true, args:['--no-sandbox','--use-angle=swiftshader','--enable-unsafe-swiftshader','--autoplay-policy=no-user-gesture-required','--disable-gpu-sandbox']});
+const page = await openPhonePage(browser);
+page.on('console', (m) => console.log('console.' + m.type() + ': ' + m.text().slice(0, 300)));
+page.on('pageerror', (e) => console.log('pageerror: ' + e));
+const t0 = Date.now();
+await page.goto(url, { waitUntil: 'load', timeout: 120000 });
+await new Promise((r) => setTimeout(r, Number(seconds) * 1000));
+console.log('frames', await page.evaluate(() => window.qvFrames), 'after', (Date.now() - t0) / 1000);
+if (shot) await page.screenshot({ path: shot });
+await browser.close();
