@@ -32,5 +32,10 @@ for fuzzer in "$root"/build-asan/fuzz/fuzz_*; do
   rm -rf "$scratch"
 done
 
+# The web build in a real browser (headless Chromium as a phone): QV_WEB_TESTS=0 leaves it out.
+if [ "${QV_WEB_TESTS:-1}" != 0 ]; then
+  QV_WEB_JOBS=$jobs "$root/scripts/web-test.sh"
+fi
+
 # Style over every C++ file, clang-tidy over the sources the last commit changed.
 "$root/scripts/lint.sh" "$root/build-asan"

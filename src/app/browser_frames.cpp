@@ -9,8 +9,12 @@ namespace {
 
 void runOne(void* arg) {
   auto* frame = static_cast<std::function<bool()>*>(arg);
-  // The page counts frames for its frame-rate figure.
-  EM_ASM({ globalThis.qvFrames = (globalThis.qvFrames || 0) + 1; });
+  // The page counts frames for its frame-rate figure and notes when the first one ran.
+  EM_ASM({
+    globalThis.qvFrames = (globalThis.qvFrames || 0) + 1;
+    if (globalThis.qvTimes && !globalThis.qvTimes.firstFrame)
+      globalThis.qvTimes.firstFrame = performance.now();
+  });
   if (!(*frame)()) {
     emscripten_cancel_main_loop();
     EM_ASM({

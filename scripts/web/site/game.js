@@ -50,6 +50,9 @@
   window.qvLog = log;
   function logLine(line) {
     log.push(line);
+    if (!window.qvTimes.menu && line.indexOf('scene Main_MenuS loaded') >= 0) {
+      window.qvTimes.menu = performance.now();
+    }
     if (/^\[error\]/.test(line)) console.error(line);
     else if (/^\[warning\]/.test(line)) console.warn(line);
     else console.log(line);
@@ -151,10 +154,7 @@
     showStatus('Starting…', 1);
     window.qvTimes.runtime = performance.now();
     requestAnimationFrame(function () {
-      requestAnimationFrame(function () {
-        window.qvTimes.firstFrame = performance.now();
-        cover.style.display = 'none';
-      });
+      requestAnimationFrame(function () { cover.style.display = 'none'; });
     });
     let code;
     try {

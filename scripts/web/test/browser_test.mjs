@@ -1,7 +1,7 @@
 // The web build in a real browser, as a landscape phone with touch: splash to main menu, the
 // menus by touch to level 1, the pad's gas moving the car, the saves surviving a reload, and an
 // offline reload still starting the game; no error in the console throughout. Screenshots of
-// the menu and level 1 and a figures file go to OUT.
+// the menu and level 1 and the car positions seen (drives.json) go to OUT.
 //   node browser_test.mjs URL OUT
 import fs from 'node:fs';
 import path from 'node:path';
@@ -14,7 +14,7 @@ const at = (query) => url + '?dpr=1' + (query ? '&' + query : '');
 fs.mkdirSync(out, { recursive: true });
 const results = [];
 const consoleErrors = [];
-const figures = {};
+const seen = {};
 
 async function check(name, body) {
   const started = Date.now();
@@ -110,10 +110,6 @@ watch(page);
 await check('the splash reaches the main menu', async () => {
   await page.goto(at(), { waitUntil: 'load' });
   await waitForLog(page, 'scene Main_MenuS loaded', 180);
-  const t = await page.evaluate(() => ({ firstFrame: window.qvTimes.firstFrame,
-    menu: performance.now() }));
-  figures.navigationToFirstFrameMs = Math.round(t.firstFrame);
-  figures.navigationToMainMenuMs = Math.round(t.menu);
   await new Promise((r) => setTimeout(r, 1500));
   await page.screenshot({ path: path.join(out, 'menu.png') });
 });
@@ -131,10 +127,6 @@ await check('the pad\'s gas and steering move the car', async () => {
   await rectOf(page, '/HUD/Pad/Gas', 60);
   const car = await playerCar(page);
   const before = await positionOf(page, car);
-  const frames0 = await page.evaluate(() => [window.qvFrames, performance.now()]);
-  await new Promise((r) => setTimeout(r, 5000));
-  const frames1 = await page.evaluate(() => [window.qvFrames, performance.now()]);
-  figures.level1Fps = +((frames1[0] - frames0[0]) / ((frames1[1] - frames0[1]) / 1000)).toFixed(2);
   const gas = await rectOf(page, '/HUD/Pad/Gas');
   const left = await rectOf(page, '/HUD/Pad/Buttons/Left');
   const client = await page.createCDPSession();
@@ -152,7 +144,7 @@ await check('the pad\'s gas and steering move the car', async () => {
   // Left from the start heading (toward -z) bends the path toward -x.
   const sideways = straight[0] - turned[0];
   if (sideways < 0.5) throw new Error(`steering left moved the car ${sideways.toFixed(2)} m sideways`);
-  figures.padDrive = { before, straight, turned };
+  seen.padDrive = { before, straight, turned };
 });
 
 await check('a scripted play-through parks level 1, and after a reload the reward and level 2 stay', async () => {
@@ -185,7 +177,7 @@ await check('a scripted play-through parks level 1, and after a reload the rewar
 });
 
 await check('an emulated device tilt steers in tilt mode', async () => {
-  await page.evaluate(() => Module.ccall('qv_set_pref_int', 'number', ['string', 'number'], ['Controls', 1]));
+  await page.evaluate(() => Module.ccall('qv_set_pref_int', 'number', ['string', 'number'], ['Controls', 2]));
   await page.evaluate(() => window.qvSavesIdle());
   await page.goto(at('scene=Mission1&level=1'), { waitUntil: 'load' });
   await sceneIs(page, 'Mission1', 180);
@@ -205,7 +197,7 @@ await check('an emulated device tilt steers in tilt mode', async () => {
   await page.evaluate(() => clearInterval(window.qvTiltTimer));
   const after = await positionOf(page, car);
   const sideways = Math.abs(after[0] - before[0]);
-  figures.tiltDrive = { before, after };
+  seen.tiltDrive = { before, after };
   if (sideways < 0.5) throw new Error(`tilting moved the car ${sideways.toFixed(2)} m sideways`);
 });
 
@@ -223,7 +215,7 @@ await check('no error in the browser console', async () => {
 
 await browser.close();
 fs.rmSync(profile, { recursive: true, force: true });
-fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+fs.writeFileSync(path.join(out, 'drives.json'), JSON.stringify(seen, null, 2) + '\n');
 const failed = results.filter((r) => !r.ok).length;
 console.log(`${results.length - failed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
