@@ -204,7 +204,7 @@ await check('an emulated device tilt steers in tilt mode', async () => {
 await check('offline, a reload still starts the game', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.setOfflineMode(true);
-  await page.reload({ waitUntil: 'load' });
+  await page.goto(at(), { waitUntil: 'load' });
   await waitForLog(page, 'scene Splash loaded', 120);
   await page.setOfflineMode(false);
 });

@@ -30,6 +30,12 @@ constexpr const char* kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 
 void useWriteAheadLog(Connection& connection) {
+#ifdef __EMSCRIPTEN__
+  // The page's files live in memory and reach the browser's storage whole after each commit
+  // (web_storage_flush.cpp): a journal file guards nothing there, and one that comes and goes
+  // while a copy runs fails the copy.
+  connection.exec("PRAGMA journal_mode=MEMORY");
+#else
   Statement mode = connection.prepare("PRAGMA journal_mode=WAL");
   const std::string result = mode.step() ? mode.columnText(0) : std::string();
   mode.reset();
@@ -38,6 +44,7 @@ void useWriteAheadLog(Connection& connection) {
                   result);
   }
   connection.exec("PRAGMA synchronous=NORMAL");
+#endif
 }
 
 // Opening succeeds on any file; only reading pages shows the damage, so read all of them now.
