@@ -184,10 +184,11 @@ await check('an emulated device tilt steers in tilt mode', async () => {
   const gas = await rectOf(page, '/HUD/Pad/Gas', 60);
   const car = await playerCar(page);
   const before = await positionOf(page, car);
-  // Held like a steering wheel turned right: gravity along the screen's x.
+  // Held in landscape like a steering wheel turned: gravity along the device's long (y) axis,
+  // which the page turns into the screen's x.
   await page.evaluate(() => {
     window.qvTiltTimer = setInterval(() => window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
-      accelerationIncludingGravity: { x: -6.0, y: 0, z: -7.8 }, interval: 16 })), 50);
+      accelerationIncludingGravity: { x: 0, y: 6.0, z: -7.8 }, interval: 16 })), 50);
   });
   const client = await page.createCDPSession();
   await client.send('Input.dispatchTouchEvent', { type: 'touchStart',
