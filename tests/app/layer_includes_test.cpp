@@ -32,8 +32,8 @@ const std::map<std::string, std::set<std::string>>& allowedEdges() {
       {"platform/input", {"platform/log"}},
       {"platform/prefs", {"platform/compat", "platform/log"}},
       {"platform/raster", {"platform/compat", "platform/log"}},
-      {"platform/scene", {"platform/log", "platform/time"}},
-      {"platform/audio", {"platform/log", "platform/scene"}},
+      {"platform/scene", {"platform/compat", "platform/log", "platform/time"}},
+      {"platform/audio", {"platform/compat", "platform/log", "platform/scene"}},
       {"platform/physics", {"platform/log", "platform/scene"}},
       {"platform/render", {"platform/log", "platform/scene"}},
       {"platform/ui", {"platform/log", "platform/scene"}},
@@ -44,7 +44,8 @@ const std::map<std::string, std::set<std::string>>& allowedEdges() {
       {"platform/vehicle",
        {"platform/audio", "platform/input", "platform/log", "platform/physics", "platform/scene",
         "platform/ui"}},
-      {"platform/replay", {"platform/log", "platform/prefs", "platform/vehicle"}},
+      {"platform/replay",
+       {"platform/compat", "platform/log", "platform/prefs", "platform/vehicle"}},
   };
   return table;
 }
