@@ -2,6 +2,7 @@
 // worker, mounts the saves folder on IndexedDB, feeds the motion sensor, the back gesture and
 // the audio unlock to the game, and starts it with arguments from the address:
 //   ?script=NAME[&scene=S&level=N&vehicle=N]  runs /scripts/NAME.txt with the input-script runner
+//   ?ads=off                                   no house ads (the browser tests)
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
@@ -143,7 +144,7 @@
       if (!/^[A-Za-z0-9_-]+$/.test(script)) throw new Error('bad script name "' + script + '"');
       args.push('--headless', '--script', '/scripts/' + script + '.txt');
     }
-    ['scene', 'level', 'vehicle'].forEach(function (name) {
+    ['scene', 'level', 'vehicle', 'ads'].forEach(function (name) {
       const value = params.get(name);
       if (value) args.push('--' + name, value);
     });

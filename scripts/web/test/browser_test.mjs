@@ -1,7 +1,7 @@
 // The web build in a real browser, as a landscape phone with touch: splash to main menu, the
 // menus by touch to level 1, the pad's gas moving the car, the saves surviving a reload, and an
 // offline reload still starting the game; no error in the console throughout. Screenshots of
-// the menu and level 1 and the car positions seen (drives.json) go to OUT.
+// the menu, level 1 and the tilt drive, and the car positions seen (drives.json) go to OUT.
 //   node browser_test.mjs URL OUT
 import fs from 'node:fs';
 import path from 'node:path';
@@ -10,7 +10,8 @@ import { launchBrowser, openPhonePage } from './phone.mjs';
 
 const [url, out] = process.argv.slice(2);
 // Drawn at one pixel per CSS pixel: SwiftShader on a shared machine has no fill rate to spare.
-const at = (query) => url + '?dpr=1' + (query ? '&' + query : '');
+// No house ads: a full-screen ad due minutes after the first start would stand the level still.
+const at = (query) => url + '?dpr=1&ads=off' + (query ? '&' + query : '');
 fs.mkdirSync(out, { recursive: true });
 const results = [];
 const consoleErrors = [];
@@ -181,7 +182,12 @@ await check('an emulated device tilt steers in tilt mode', async () => {
   await page.evaluate(() => window.qvSavesIdle());
   await page.goto(at('scene=Mission1&level=1'), { waitUntil: 'load' });
   await sceneIs(page, 'Mission1', 180);
-  const gas = await rectOf(page, '/HUD/Pad/Gas', 60);
+  await rectOf(page, '/HUD/Pad/Gas', 60);
+  // The pad takes its tilt layout (no steering buttons, the pedals moved) in its first frames.
+  await page.waitForFunction(() => Module.ccall('qv_node_shown', 'number', ['string'],
+    ['/HUD/Pad/Buttons/Left']) === 0, { timeout: 60000, polling: 200 });
+  await new Promise((r) => setTimeout(r, 1000));
+  const gas = await rectOf(page, '/HUD/Pad/Gas');
   const car = await playerCar(page);
   const before = await positionOf(page, car);
   // Held in landscape like a steering wheel turned: gravity along the device's long (y) axis,
@@ -191,12 +197,17 @@ await check('an emulated device tilt steers in tilt mode', async () => {
       accelerationIncludingGravity: { x: 0, y: 6.0, z: -7.8 }, interval: 16 })), 50);
   });
   const client = await page.createCDPSession();
+  const framesBefore = await page.evaluate(() => window.qvFrames);
   await client.send('Input.dispatchTouchEvent', { type: 'touchStart',
     touchPoints: [{ x: gas[0] + gas[2] / 2, y: gas[1] + gas[3] / 2, id: 1 }] });
   await new Promise((r) => setTimeout(r, 7000));
+  seen.tiltFrames = (await page.evaluate(() => window.qvFrames)) - framesBefore;
+  seen.tiltLog = await page.evaluate(() => window.qvLog.filter((l) => !l.includes('[debug]')).slice(-6));
+  seen.tiltGas = gas;
   await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await page.evaluate(() => clearInterval(window.qvTiltTimer));
   const after = await positionOf(page, car);
+  await page.screenshot({ path: path.join(out, 'tilt.png') });
   const sideways = Math.abs(after[0] - before[0]);
   seen.tiltDrive = { before, after };
   if (sideways < 0.5) throw new Error(`tilting moved the car ${sideways.toFixed(2)} m sideways`);
