@@ -138,6 +138,7 @@ await check('the pad\'s gas and steering move the car', async () => {
   await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(gas, 1), point(left, 2)] });
   await new Promise((r) => setTimeout(r, 5000));
   await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await client.detach();  // a session left open keeps later sessions' touches from arriving
   const turned = await positionOf(page, car);
   await page.screenshot({ path: path.join(out, 'level1.png') });
   const moved = Math.hypot(straight[0] - before[0], straight[2] - before[2]);
@@ -180,40 +181,49 @@ await check('a scripted play-through parks level 1, and after a reload the rewar
 await check('an emulated device tilt steers in tilt mode', async () => {
   await page.evaluate(() => Module.ccall('qv_set_pref_int', 'number', ['string', 'number'], ['Controls', 2]));
   await page.evaluate(() => window.qvSavesIdle());
-  await page.goto(at('scene=Mission1&level=1'), { waitUntil: 'load' });
-  await sceneIs(page, 'Mission1', 180);
-  await rectOf(page, '/HUD/Pad/Gas', 60);
+  // A tab of its own: in the tab the pad was driven in, a later page's touches on the pedal
+  // were not heard (Chromium's touch emulation, not the game: the same steps pass natively).
+  const tab = await openPhonePage(browser);
+  watch(tab);
+  tab.setDefaultNavigationTimeout(180000);
+  await page.goto('about:blank');
+  await tab.goto(at('scene=Mission1&level=1'), { waitUntil: 'load' });
+  await sceneIs(tab, 'Mission1', 180);
+  await rectOf(tab, '/HUD/Pad/Gas', 60);
   // The pad takes its tilt layout (no steering buttons, the pedals moved) in its first frames.
-  await page.waitForFunction(() => Module.ccall('qv_node_shown', 'number', ['string'],
+  await tab.waitForFunction(() => Module.ccall('qv_node_shown', 'number', ['string'],
     ['/HUD/Pad/Buttons/Left']) === 0, { timeout: 60000, polling: 200 });
   await new Promise((r) => setTimeout(r, 1000));
-  const gas = await rectOf(page, '/HUD/Pad/Gas');
-  const car = await playerCar(page);
-  const before = await positionOf(page, car);
+  const gas = await rectOf(tab, '/HUD/Pad/Gas');
+  const car = await playerCar(tab);
+  const before = await positionOf(tab, car);
   // Held in landscape like a steering wheel turned: gravity along the device's long (y) axis,
   // which the page turns into the screen's x.
-  await page.evaluate(() => {
+  await tab.evaluate(() => {
     window.qvTiltTimer = setInterval(() => window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
       accelerationIncludingGravity: { x: 0, y: 6.0, z: -7.8 }, interval: 16 })), 50);
   });
-  const client = await page.createCDPSession();
-  const framesBefore = await page.evaluate(() => window.qvFrames);
+  const client = await tab.createCDPSession();
+  const framesBefore = await tab.evaluate(() => window.qvFrames);
   await client.send('Input.dispatchTouchEvent', { type: 'touchStart',
     touchPoints: [{ x: gas[0] + gas[2] / 2, y: gas[1] + gas[3] / 2, id: 1 }] });
   await new Promise((r) => setTimeout(r, 7000));
-  seen.tiltFrames = (await page.evaluate(() => window.qvFrames)) - framesBefore;
-  seen.tiltLog = await page.evaluate(() => window.qvLog.filter((l) => !l.includes('[debug]')).slice(-6));
+  seen.tiltFrames = (await tab.evaluate(() => window.qvFrames)) - framesBefore;
+  seen.tiltLog = await tab.evaluate(() => window.qvLog.filter((l) => !/\[debug\]|working/.test(l)).slice(-12));
   seen.tiltGas = gas;
   await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await page.evaluate(() => clearInterval(window.qvTiltTimer));
-  const after = await positionOf(page, car);
-  await page.screenshot({ path: path.join(out, 'tilt.png') });
+  await client.detach();
+  await tab.evaluate(() => clearInterval(window.qvTiltTimer));
+  const after = await positionOf(tab, car);
+  await tab.screenshot({ path: path.join(out, 'tilt.png') });
   const sideways = Math.abs(after[0] - before[0]);
   seen.tiltDrive = { before, after };
+  await tab.close();
   if (sideways < 0.5) throw new Error(`tilting moved the car ${sideways.toFixed(2)} m sideways`);
 });
 
 await check('offline, a reload still starts the game', async () => {
+  await page.goto(at(), { waitUntil: 'load' });
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.setOfflineMode(true);
   await page.goto(at(), { waitUntil: 'load' });
