@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/compat/worker_threads.h"
 #include "platform/render/procedural_textures.h"
 
 namespace qv::render {
@@ -12,7 +13,8 @@ TextureBakery::~TextureBakery() {
 }
 
 void TextureBakery::startAhead() {
-  if (worker_.valid()) return;
+  // No threads (the web build): take() makes each picture when it is first asked for.
+  if (worker_.valid() || !kWorkerThreads) return;
   try {
     worker_ = std::async(std::launch::async, [this] { bakeAll(); });
   } catch (const std::system_error&) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/compat/worker_threads.h"
 #include "platform/log/log.h"
 #include "platform/raster/system_font.h"
 #include "platform/raster/text_layout.h"
@@ -169,13 +170,17 @@ void UiRenderer::startRasterizing() {
     }
     return out;
   };
-  try {
-    rastering_ = std::async(std::launch::async, rasterize);
-  } catch (const std::system_error&) {
-    // No threads (the web build): this frame rasterizes them; the next one shows them.
-    rastering_ = std::async(std::launch::deferred, std::move(rasterize));
-    rastering_.wait();
+  if (kWorkerThreads) {
+    try {
+      rastering_ = std::async(std::launch::async, rasterize);  // a copy: the fallback needs it
+      return;
+    } catch (const std::system_error&) {
+      // no thread to be had: rasterized here, as below
+    }
   }
+  // No threads (the web build): this frame rasterizes them; the next one shows them.
+  rastering_ = std::async(std::launch::deferred, std::move(rasterize));
+  rastering_.wait();
 }
 
 void UiRenderer::evictUnusedSprites() {
