@@ -1,0 +1,11 @@
+import { launchBrowser, openPhonePage } from './phone.mjs';
+import fs from 'node:fs';
+const url = process.argv[2];
+const profile = fs.mkdtempSync('/tmp/qvprobe-');
+const browser = await launchBrowser(profile);
+const page = await openPhonePage(browser);
+page.on('console', (m) => { const t = m.text(); if (/error|Error/.test(t)) console.log('c: ' + t.slice(0, 300)); });
+page.on('pageerror', (e) => console.log('pageerror: ' + (e.stack || e).toString().slice(0, 3000)));
+await page.goto(url, { waitUntil: 'load', timeout: 120000 });
+await new Promise((r) => setTimeout(r, 25000));
+await browser.close();
