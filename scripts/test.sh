@@ -32,9 +32,8 @@ for fuzzer in "$root"/build-asan/fuzz/fuzz_*; do
   rm -rf "$scratch"
 done
 
-# The web build in a real browser (headless Chromium as a phone): QV_WEB_TESTS=1 runs it. Off
-# by default while a level drawn in the page stops on a memory fault (see README).
-if [ "${QV_WEB_TESTS:-0}" != 0 ]; then
+# The web build in a real browser (headless Chromium as a phone): QV_WEB_TESTS=0 leaves it out.
+if [ "${QV_WEB_TESTS:-1}" != 0 ]; then
   QV_WEB_JOBS=$jobs "$root/scripts/web-test.sh"
 fi
 
