@@ -33,7 +33,7 @@ const std::map<std::string, std::set<std::string>>& allowedEdges() {
       {"platform/prefs", {"platform/compat", "platform/log"}},
       {"platform/raster", {"platform/compat", "platform/log"}},
       {"platform/scene", {"platform/compat", "platform/log", "platform/time"}},
-      {"platform/audio", {"platform/compat", "platform/log", "platform/scene"}},
+      {"platform/audio", {"platform/log", "platform/scene"}},
       {"platform/physics", {"platform/log", "platform/scene"}},
       {"platform/render", {"platform/compat", "platform/log", "platform/scene"}},
       {"platform/ui", {"platform/log", "platform/scene"}},
