@@ -79,6 +79,8 @@ ordered_json vehicleNode(const KitVehicle& v, const std::string& name, bool judg
                                             {"ref_Bonous", figures + "Bonus/Value"},
                                             {"ref_Total", figures + "Total/Value"}},
                                            contactEvents(statusHud)});
+    // Where a health bar counts the knocks, the body shows them.
+    if (statusHud) n["components"].push_back({{"type", "BodyDamage"}});
   }
   if (!v.paint.empty()) {
     n["overrides"] = {
