@@ -366,6 +366,7 @@ void waterBlock(BlockBuilder& b) {
   water.mesh->drift = {0.18f, 0.32f};
   water.mesh->swell = 0.07f;
   b.add(std::move(water));
+  if (b.seed() % 2 == 0) b.add(mooredShip(b.name("Ship"), b.at(0.0f, 0.0f, 6.0f), b.seed()));
   b.add(solidBox(b.name("QuayWall"), b.at(0.0f, 0.3f, -kHalf + 0.3f),
                  {kBlockSize + 12.0f, 0.6f, 0.6f}, "#8d8a84", "concrete"));
   for (int i = 0; i < 8; ++i) {
