@@ -2,6 +2,7 @@
 
 #include "gameplay/bay_lines.h"
 #include "gameplay/bay_pointer.h"
+#include "gameplay/body_damage.h"
 #include "gameplay/change_camera.h"
 #include "gameplay/countdown_label.h"
 #include "gameplay/driving_controls.h"
@@ -48,6 +49,7 @@ void registerGameplayComponents(qv::scene::TypeRegistry& registry) {
   TrafficCar::registerType(registry);
   SceneTrigger::registerType(registry);
   PlayerContactEvents::registerType(registry);
+  BodyDamage::registerType(registry);
   ShownEvents::registerType(registry);
   CountdownLabel::registerType(registry);
   ObjectiveBanner::registerType(registry);

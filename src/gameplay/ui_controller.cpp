@@ -5,6 +5,8 @@
 #include "core/game_controller.h"
 #include "core/saved_state_keys.h"
 #include "core/sound_request.h"
+#include "gameplay/body_damage.h"
+#include "gameplay/player_car.h"
 #include "gameplay/replay_mode.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
@@ -14,6 +16,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace quorvale {
 namespace {
@@ -83,8 +86,16 @@ void UIController::consume_Health() {
   const std::int32_t kits = store.getInt(keys::kMadikit, keys::kDefaultMadikit);
   if (kits <= 0) return;
   reset_HealthBAR();
+  mendPlayerCar();
   store.setInt(keys::kMadikit, kits - 1);
   update_Health();
+}
+
+// The kit mends the car's dents with its health.
+void UIController::mendPlayerCar() {
+  qv::vehicle::VehicleController* car = PlayerCar().find(world());
+  if (car == nullptr) return;
+  if (auto* body = car->node().getComponent<BodyDamage>()) body->mend();
 }
 
 void UIController::update_Health() {

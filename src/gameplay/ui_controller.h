@@ -93,6 +93,7 @@ class UIController : public BaseUI {
  private:
   void pause();
   void colourHealthBar(const qv::Color& colour);
+  void mendPlayerCar();
   void showPanel(std::size_t index, bool shown);
   void reloadByName();
 

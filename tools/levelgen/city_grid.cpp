@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "levelgen/building_styles.h"
+#include "levelgen/landmarks.h"
 #include "levelgen/props.h"
 
 namespace qv::levelgen {
@@ -15,27 +17,33 @@ constexpr float kAisle = 8.0f;                                // lot entrances s
 
 const std::map<std::string, Palette>& palettes() {
   static const std::map<std::string, Palette> p{
+      // Brick tints over the brick texture: reds, browns and a sooty one.
       {"downtown",
-       {{"#b9775a", "#c9c1b3", "#8d99a6", "#d8cfb8", "#a35d4a", "#9fb1bf", "#e0d6c2", "#7f8a8f"},
+       {{"#f2dccd", "#d8b49e", "#c49a86", "#e9c6ae", "#a8806e", "#f4e6d8"},
         "#6f9d4f",
         "grass",
         "#bdb8ad",
         "#3b3f45",
-        "#c0392b"}},
+        "#c0392b",
+        {"#2e4a62", "#7a1f1f", "#2f5d4a"}}},
+      // Weathered concrete and painted steel.
       {"harbour",
-       {{"#8a949c", "#a7a08f", "#6f7b86", "#b4a58c", "#7d8a7a", "#9b8f84"},
+       {{"#8a949c", "#a7a08f", "#7b8790", "#9aa59c", "#b4a58c"},
         "#a39f94",
         "concrete",
         "#b0aba0",
         "#4a4f55",
-        "#d9822b"}},
+        "#d9822b",
+        {"#2f6c9e", "#b8412c", "#3c8a4e", "#d18a2a", "#1f4f6e"}}},
+      // Warm sandstone under terracotta, awnings in market colours.
       {"market",
-       {{"#d9b38c", "#e6d3a8", "#c98f6b", "#e8c9a0", "#b97d5e", "#f0dcc0", "#c9a27e"},
+       {{"#ecd2a8", "#e2bc8e", "#f2dfbc", "#d9ad80", "#eac79c"},
         "#7fa35a",
         "grass",
         "#d6c6a8",
-        "#8a4b32",
-        "#d8402f"}},
+        "#b4583a",
+        "#d8402f",
+        {"#d8402f", "#2f7fc1", "#3f9a4a", "#e0a526", "#8e44ad", "#e06a2a"}}},
   };
   return p;
 }
@@ -43,8 +51,12 @@ const std::map<std::string, Palette>& palettes() {
 // Collects the parts of one block in the block's own frame, then moves them to its centre.
 class BlockBuilder {
  public:
-  BlockBuilder(std::string prefix, glm::vec2 centre, const Palette& palette, int seed)
-      : prefix_(std::move(prefix)), centre_(centre), palette_(palette), seed_(seed) {}
+  BlockBuilder(std::string prefix, glm::vec2 centre, const std::string& area, int seed)
+      : prefix_(std::move(prefix)),
+        centre_(centre),
+        area_(area),
+        palette_(paletteFor(area)),
+        seed_(seed) {}
 
   std::string name(const std::string& what) { return prefix_ + what + std::to_string(count_++); }
   glm::vec3 at(float x, float y, float z) const { return {centre_.x + x, y, centre_.y + z}; }
@@ -60,17 +72,11 @@ class BlockBuilder {
                  {x1 - x0, kSlab, z1 - z0}, palette_.paving, "concrete"));
   }
 
-  // A building with a shop-front band and a roof ledge.
-  void building(float x, float z, float w, float d, float h, const std::string& texture, int s) {
-    const std::string& paint = pick(palette_.walls, s);
-    Part b = solidBox(name("Building"), at(x, h * 0.5f, z), {w, h, d}, paint, texture);
-    b.children.push_back(flatBox("Roof", {0.0f, h * 0.5f + 0.15f, 0.0f}, {w + 0.4f, 0.3f, d + 0.4f},
-                                 palette_.roof, "concrete"));
-    b.children.push_back(flatBox("Shopfront", {0.0f, -h * 0.5f + 1.8f, 0.0f},
-                                 {w + 0.1f, 2.6f, d + 0.1f}, "#2c3e50", "glass"));
-    b.children.push_back(flatBox("Fascia", {0.0f, -h * 0.5f + 3.3f, 0.0f},
-                                 {w + 0.2f, 0.4f, d + 0.2f}, pick(palette_.walls, s + 3)));
-    add(std::move(b));
+  // A building in the area's style over a w x d footprint.
+  void building(float x, float z, float w, float d, float h, bool glass, int s) {
+    add(styledBuilding(
+        area_, palette_,
+        {name("Building"), at(x, 0.0f, z), w, d, h, s, glass && area_ == "downtown"}));
   }
 
   void treesAlongEdges() {
@@ -128,6 +134,7 @@ class BlockBuilder {
  private:
   std::string prefix_;
   glm::vec2 centre_;
+  const std::string& area_;
   const Palette& palette_;
   int seed_;
   int count_ = 0;
@@ -139,37 +146,62 @@ float heightFor(int seed, float low, float high) {
   return low + (high - low) * static_cast<float>(r) / 999.0f;
 }
 
+// Each area builds to its own height: downtown tall, the harbour's sheds low, the market's
+// houses of a few storeys.
+struct Heights {
+  float low, high;
+};
+Heights heightsFor(const std::string& area) {
+  if (area == "harbour") return {7.0f, 16.0f};
+  if (area == "market") return {8.0f, 17.0f};
+  return {12.0f, 36.0f};
+}
+
 void buildingsBlock(BlockBuilder& b, const std::string& area) {
   const float inner = kHalf - kWalkWidth;  // 11 m
   b.pavement(-kHalf, kHalf, -kHalf, kHalf);
-  const std::string texture = area == "harbour" ? "concrete" : "brick";
+  const Heights h = heightsFor(area);
   const int s = b.seed();
   if (s % 2 == 0) {
-    b.building(-inner * 0.5f, 0.0f, inner - 0.2f, inner * 2.0f, heightFor(s, 9, 26), texture, s);
-    b.building(inner * 0.5f, 0.0f, inner - 0.2f, inner * 2.0f, heightFor(s + 1, 12, 34),
-               s % 4 == 0 ? "glass" : texture, s + 1);
+    b.building(-inner * 0.5f, 0.0f, inner - 0.2f, inner * 2.0f, heightFor(s, h.low, h.high), false,
+               s);
+    b.building(inner * 0.5f, 0.0f, inner - 0.2f, inner * 2.0f, heightFor(s + 1, h.low, h.high),
+               s % 4 == 0, s + 1);
   } else {
-    b.building(0.0f, -inner * 0.5f, inner * 2.0f, inner - 0.2f, heightFor(s, 10, 30), texture, s);
-    b.building(0.0f, inner * 0.5f, inner * 2.0f, inner - 0.2f, heightFor(s + 1, 8, 22), texture,
-               s + 2);
+    b.building(0.0f, -inner * 0.5f, inner * 2.0f, inner - 0.2f, heightFor(s, h.low, h.high),
+               s % 3 == 0, s);
+    b.building(0.0f, inner * 0.5f, inner * 2.0f, inner - 0.2f, heightFor(s + 1, h.low, h.high),
+               false, s + 2);
   }
   b.treesAlongEdges();
   b.lampsAtCorners();
 }
 
-void towerBlock(BlockBuilder& b) {
+void towerBlock(BlockBuilder& b, const std::string& area) {
   b.pavement(-kHalf, kHalf, -kHalf, kHalf);
-  b.building(0.0f, 0.0f, 20.0f, 20.0f, heightFor(b.seed(), 38, 60), "glass", b.seed());
+  const float h = heightFor(b.seed(), 40, 66);
+  if (area == "downtown") {
+    b.add(glassTower({b.name("Tower"), b.at(0.0f, 0.0f, 0.0f), 20.0f, 20.0f, h, b.seed()}));
+  } else {
+    b.building(0.0f, 0.0f, 20.0f, 20.0f, h * 0.5f, false, b.seed());
+  }
+  b.lampsAtCorners();
+}
+
+// The downtown landmark on its plaza: the spire tower, on a tower block's footprint.
+void spireBlock(BlockBuilder& b) {
+  b.pavement(-kHalf, kHalf, -kHalf, kHalf);
+  b.add(spireTower(b.name("SpireTower"), b.at(0.0f, kSlab, 0.0f)));
   b.lampsAtCorners();
 }
 
 // Two buildings with a 6 m lane between them, open to the north and south streets.
 void alleyBlock(BlockBuilder& b, const std::string& area) {
-  const std::string texture = area == "harbour" ? "concrete" : "brick";
+  const Heights h = heightsFor(area);
   b.pavement(-kHalf, -3.0f, -kHalf, kHalf);
   b.pavement(3.0f, kHalf, -kHalf, kHalf);
-  b.building(-7.1f, 0.0f, 7.8f, 22.0f, heightFor(b.seed(), 10, 24), texture, b.seed());
-  b.building(7.1f, 0.0f, 7.8f, 22.0f, heightFor(b.seed() + 5, 12, 28), texture, b.seed() + 1);
+  b.building(-7.1f, 0.0f, 7.8f, 22.0f, heightFor(b.seed(), h.low, h.high * 0.8f), false, b.seed());
+  b.building(7.1f, 0.0f, 7.8f, 22.0f, heightFor(b.seed() + 5, h.low, h.high), false, b.seed() + 1);
   b.add(paint(b.name("LaneEdge"), b.at(-2.7f, 0.024f, 0.0f), {0.12f, kBlockSize}, 0.0f, "#e8c547"));
   b.add(paint(b.name("LaneEdge"), b.at(2.7f, 0.024f, 0.0f), {0.12f, kBlockSize}, 0.0f, "#e8c547"));
 }
@@ -286,13 +318,22 @@ void deckBlock(BlockBuilder& b) {
   }
 }
 
-void parkBlock(BlockBuilder& b) {
+// A park: lawn, trees, benches and a fountain in the middle, or the market's clock tower.
+void parkBlock(BlockBuilder& b, bool clock) {
   b.add(solidBox(b.name("Lawn"), b.at(0.0f, kSlab * 0.5f, 0.0f), {kBlockSize, kSlab, kBlockSize},
                  "#5e9a45", "grass"));
   for (int i = 0; i < 6; ++i) {
     const float x = heightFor(b.seed() + i * 11, -10.0f, 10.0f);
     const float z = heightFor(b.seed() + i * 17, -10.0f, 10.0f);
     b.add(treeProp(b.name("Tree"), b.at(x, kSlab, z)));
+  }
+  if (clock) {
+    b.add(clockTower(b.name("ClockTower"), b.at(0.0f, kSlab, 0.0f)));
+    for (float side : {-1.0f, 1.0f}) {
+      b.add(benchProp(b.name("Bench"), b.at(side * 5.0f, kSlab, 0.0f), side * -90.0f));
+    }
+    b.lampsAtCorners();
+    return;
   }
   Part fountain = solidBox(b.name("Fountain"), b.at(0.0f, 0.4f, 0.0f), {5.0f, 0.8f, 5.0f},
                            "#c9c4b8", "concrete");
@@ -302,8 +343,9 @@ void parkBlock(BlockBuilder& b) {
   fountain.collider->radius = 2.5f;
   fountain.collider->height = 0.8f;
   fountain.children.push_back(
-      flatBox("Water", {0.0f, 0.41f, 0.0f}, {4.4f, 0.02f, 4.4f}, "#3f7fb5"));
+      flatBox("Water", {0.0f, 0.41f, 0.0f}, {4.4f, 0.02f, 4.4f}, "#9cc8e0", "water"));
   fountain.children.back().mesh->shape = "cylinder";
+  fountain.children.back().mesh->drift = {0.05f, 0.12f};
   b.add(std::move(fountain));
   for (float side : {-1.0f, 1.0f}) {
     b.add(benchProp(b.name("Bench"), b.at(side * 5.0f, kSlab, 0.0f), side * -90.0f));
@@ -311,12 +353,20 @@ void parkBlock(BlockBuilder& b) {
   b.lampsAtCorners();
 }
 
-// Water behind a quay wall with bollards.
+// Water behind a quay wall with bollards: a grid of 2 m squares whose corners swell and whose
+// ripples drift with the tide, cheap enough to cover the harbour's whole north edge.
 void waterBlock(BlockBuilder& b) {
-  Part water = flatBox(b.name("Water"), b.at(0.0f, 0.02f, 0.0f),
-                       {kBlockSize + 12.0f, 0.02f, kBlockSize}, "#2d6e9e");
+  Part water = flatBox(b.name("Water"), b.at(0.0f, 0.14f, 0.0f),
+                       {kBlockSize + 12.0f, 0.02f, kBlockSize}, "#b9d3e0", "water");
+  water.mesh->shape = "grid";
+  water.mesh->bevel = 2.0f;
+  water.mesh->textureScale = 1.0f / 6.0f;
   water.mesh->specular = 0.9f;
+  water.mesh->skyReflect = 0.3f;
+  water.mesh->drift = {0.18f, 0.32f};
+  water.mesh->swell = 0.07f;
   b.add(std::move(water));
+  if (b.seed() % 2 == 0) b.add(mooredShip(b.name("Ship"), b.at(0.0f, 0.0f, 6.0f), b.seed()));
   b.add(solidBox(b.name("QuayWall"), b.at(0.0f, 0.3f, -kHalf + 0.3f),
                  {kBlockSize + 12.0f, 0.6f, 0.6f}, "#8d8a84", "concrete"));
   for (int i = 0; i < 8; ++i) {
@@ -424,7 +474,6 @@ glm::vec2 blockCentre(int n, int col, int row) {
 }
 
 std::vector<Part> buildCityGrid(const Piece& grid, const std::string& area) {
-  const Palette& palette = paletteFor(area);
   std::vector<std::string> rows;
   std::string row;
   for (char ch : grid.pattern + "/") {
@@ -445,13 +494,19 @@ std::vector<Part> buildCityGrid(const Piece& grid, const std::string& area) {
     for (int c = 0; c < static_cast<int>(rows[static_cast<std::size_t>(r)].size()) && c < n; ++c) {
       const char letter = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
       const std::string prefix = "B" + std::to_string(r) + std::to_string(c);
-      BlockBuilder b(prefix, blockCentre(n, c, r), palette, grid.seed + r * 13 + c * 7);
+      BlockBuilder b(prefix, blockCentre(n, c, r), area, grid.seed + r * 13 + c * 7);
       switch (letter) {
         case 'B':
           buildingsBlock(b, area);
           break;
         case 'T':
-          towerBlock(b);
+          towerBlock(b, area);
+          break;
+        case 'S':
+          spireBlock(b);
+          break;
+        case 'Q':
+          parkBlock(b, true);
           break;
         case 'A':
           alleyBlock(b, area);
@@ -467,7 +522,7 @@ std::vector<Part> buildCityGrid(const Piece& grid, const std::string& area) {
           deckBlock(b);
           break;
         case 'P':
-          parkBlock(b);
+          parkBlock(b, false);
           break;
         case 'W':
           waterBlock(b);

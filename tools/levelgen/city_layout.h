@@ -29,7 +29,8 @@ struct Palette {
   std::string groundTexture;
   std::string paving;
   std::string roof;
-  std::string accent;  // awnings, containers, signs
+  std::string accent;              // awnings, containers, signs
+  std::vector<std::string> trims;  // awnings, painted bands, doors
 };
 const Palette& paletteFor(const std::string& area);
 

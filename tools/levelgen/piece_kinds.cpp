@@ -6,7 +6,7 @@ namespace qv::levelgen {
 namespace {
 
 constexpr std::array kKinds{
-    PieceKind{"cityGrid", false, true, "BTALMCDPWK/"},
+    PieceKind{"cityGrid", false, true, "BTALMCDPWKSQ/"},
     PieceKind{"building", false, false},
     PieceKind{"wall", false, false},
     PieceKind{"cone", false, false},
@@ -22,6 +22,7 @@ constexpr std::array kKinds{
     PieceKind{"stall", false, false},
     PieceKind{"island", false, false},
     PieceKind{"crane", false, false},
+    PieceKind{"gantryCrane", false, false},
     PieceKind{"paint", false, false},
     PieceKind{"traffic", true, false},
     PieceKind{"bollard", false, false},
@@ -39,7 +40,8 @@ const PieceKind* findPieceKind(std::string_view name) {
 
 std::string_view pieceKindNames() {
   return "cityGrid, building, wall, cone, coneRow, barrier, parkedCar, carRow, tree, lamp, "
-         "bench, crates, container, stall, island, crane, paint, traffic, bollard, planter";
+         "bench, crates, container, stall, island, crane, gantryCrane, paint, traffic, bollard, "
+         "planter";
 }
 
 }  // namespace qv::levelgen

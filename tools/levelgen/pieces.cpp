@@ -1,6 +1,7 @@
 #include "levelgen/pieces.h"
 
 #include "levelgen/city_layout.h"
+#include "levelgen/landmarks.h"
 #include "levelgen/props.h"
 #include "levelgen/traffic.h"
 
@@ -79,6 +80,8 @@ class PieceBuilder {
       out_.push_back(std::move(island));
     } else if (k == "crane") {
       out_.push_back(craneProp(name("Crane"), at, p.heading));
+    } else if (k == "gantryCrane") {
+      out_.push_back(gantryCrane(name("GantryCrane"), at, p.heading));
     } else if (k == "paint") {
       const glm::vec3 s = sizeOr(p.size, {0.15f, 0.0f, 3.0f});
       out_.push_back(paint(name("Paint"), at + glm::vec3(0, 0.024f, 0), {s.x, s.z}, p.heading,

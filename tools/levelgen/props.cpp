@@ -161,6 +161,42 @@ Part crateStack(std::string name, glm::vec3 at, float yaw, int seed) {
   return p;
 }
 
+Part mooredShip(std::string name, glm::vec3 at, int seed) {
+  constexpr float kLength = 34.0f;
+  constexpr float kBeam = 7.0f;
+  static const std::vector<std::string> kHulls{"#1f3b57", "#7a2320", "#24524a"};
+  Part ship;
+  ship.name = std::move(name);
+  ship.position = at;
+  ship.yaw = 90.0f;
+  ship.children.push_back(
+      flatBox("Hull", {0.0f, 1.2f, 0.0f}, {kBeam, 3.4f, kLength}, pick(kHulls, seed)));
+  ship.children.push_back(
+      flatBox("Boot", {0.0f, 0.0f, 0.0f}, {kBeam + 0.06f, 0.6f, kLength + 0.06f}, "#8f2a22"));
+  ship.children.push_back(
+      flatBox("Bow", {0.0f, 1.2f, kLength * 0.5f + 2.0f}, {kBeam, 4.0f, 3.4f}, pick(kHulls, seed)));
+  // A wedge tipped forward: its ridge becomes the stem.
+  ship.children.back().mesh->shape = "wedge";
+  ship.children.back().pitch = 90.0f;
+  ship.children.push_back(
+      flatBox("Deck", {0.0f, 2.95f, 0.0f}, {kBeam - 0.3f, 0.1f, kLength - 0.3f}, "#7b8087"));
+  for (int i = 0; i < 3; ++i) {
+    for (int layer = 0; layer < 1 + (seed + i) % 2; ++layer) {
+      ship.children.push_back(flatBox(
+          "Cargo" + std::to_string(i) + std::to_string(layer),
+          {0.0f, 4.3f + 2.6f * static_cast<float>(layer), 9.0f - 6.4f * static_cast<float>(i)},
+          {kBeam - 1.0f, 2.6f, 6.06f}, pick(kContainerPaints, seed * 5 + i * 3 + layer)));
+    }
+  }
+  ship.children.push_back(
+      flatBox("Bridge", {0.0f, 6.0f, -12.5f}, {kBeam - 0.6f, 6.0f, 5.0f}, "#ecebe6"));
+  ship.children.push_back(
+      flatBox("BridgeWindows", {0.0f, 8.0f, -12.5f}, {kBeam - 0.5f, 0.9f, 5.1f}, "#34465a"));
+  ship.children.back().mesh->skyReflect = 0.4f;
+  ship.children.push_back(flatBox("Funnel", {0.0f, 10.5f, -14.0f}, {1.8f, 3.0f, 1.8f}, "#d9822b"));
+  return ship;
+}
+
 Part craneProp(std::string name, glm::vec3 at, float yaw) {
   Part p = prefabAt(std::move(name), "prefabs/city/crane.json", at, yaw);
   int i = 0;

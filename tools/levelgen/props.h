@@ -23,6 +23,8 @@ Part stallProp(std::string name, glm::vec3 at, float yaw, const std::string& awn
 // `layers` containers stacked, 6 m long along the yaw.
 Part containerStack(std::string name, glm::vec3 at, float yaw, int layers, int seed);
 Part crateStack(std::string name, glm::vec3 at, float yaw, int seed);
+// A cargo ship moored along x, out of the cars' reach: hull, deck cargo, bridge and funnel.
+Part mooredShip(std::string name, glm::vec3 at, int seed);
 // The gantry itself is drawn by its prefab; its four legs are hit as boxes.
 Part craneProp(std::string name, glm::vec3 at, float yaw);
 

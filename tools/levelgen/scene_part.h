@@ -26,6 +26,9 @@ struct MeshLook {
   float lowHeight = 0.0f;  // ramp
   bool unlit = false;
   bool isStatic = true;
+  float skyReflect = 0.0f;  // glass that mirrors the sky
+  glm::vec2 drift{0.0f};    // water: texture drift in m/s
+  float swell = 0.0f;       // water: wave height in m (shape "grid")
 };
 
 struct HitShape {

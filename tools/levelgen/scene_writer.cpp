@@ -32,6 +32,9 @@ ordered_json meshComponent(const MeshLook& m) {
   if (m.segments > 0) c["segments"] = m.segments;
   if (m.lowHeight > 0.0f) c["lowHeight"] = rounded(m.lowHeight);
   if (m.unlit) c["unlit"] = true;
+  if (m.skyReflect > 0.0f) c["skyReflect"] = rounded(m.skyReflect);
+  if (m.drift != glm::vec2(0.0f)) c["drift"] = roundedVec(&m.drift.x, 2);
+  if (m.swell > 0.0f) c["swell"] = rounded(m.swell);
   if (m.isStatic) c["static"] = true;
   return c;
 }
@@ -76,6 +79,8 @@ ordered_json vehicleNode(const KitVehicle& v, const std::string& name, bool judg
                                             {"ref_Bonous", figures + "Bonus/Value"},
                                             {"ref_Total", figures + "Total/Value"}},
                                            contactEvents(statusHud)});
+    // Where a health bar counts the knocks, the body shows them.
+    if (statusHud) n["components"].push_back({{"type", "BodyDamage"}});
   }
   if (!v.paint.empty()) {
     n["overrides"] = {

@@ -36,6 +36,7 @@ struct FrameSettings {
   glm::vec3 skyZenith{0.28F, 0.5F, 0.82F};
   glm::vec3 skyHorizon{0.76F, 0.85F, 0.93F};
   glm::vec4 clearColor{0.0F, 0.0F, 0.0F, 1.0F};  // seen only where the sky is off
+  float time = 0.0F;  // seconds of game time, wrapped at an hour: moves the water
 
   // The shadow map covers a square of this radius around the focus (usually the player's
   // car); a radius of zero turns shadows off.

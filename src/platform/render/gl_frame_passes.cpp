@@ -256,6 +256,9 @@ void GlRenderer::setFrameUniforms(const FrameSettings& s, const glm::mat4& viewP
                 depthRange > 0.0F ? 1.0F / depthRange : 0.0F);
     glUniform1i(u.albedo, 0);
     glUniform1i(u.shadowMap, 1);
+    glUniform3fv(u.skyZenith, 1, glm::value_ptr(s.skyZenith));
+    glUniform3fv(u.skyHorizon, 1, glm::value_ptr(s.skyHorizon));
+    glUniform1f(u.time, s.time);
   }
   currentWorld_ = nullptr;
   glActiveTexture(GL_TEXTURE1);
@@ -292,6 +295,9 @@ void GlRenderer::applyMaterial(const LitUniforms& u, const Material& m, const gl
   glUniform3fv(u.emissive, 1, glm::value_ptr(emissive));
   glUniform1f(u.specular, m.specular);
   glUniform1f(u.textureScale, m.textureScale);
+  glUniform4fv(u.damage, 1, glm::value_ptr(m.damage));
+  glUniform1f(u.skyReflect, m.skyReflect);
+  glUniform3f(u.drift, m.drift.x, m.drift.y, m.swell);
   glBindTexture(GL_TEXTURE_2D, textureFor(m));
   if (m.doubleSided) {
     glDisable(GL_CULL_FACE);

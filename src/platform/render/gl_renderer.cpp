@@ -173,7 +173,9 @@ bool GlRenderer::buildWorldPrograms(std::string& error) {
            l.location("uAlbedo"),       l.location("uTextureScale"), l.location("uToSun"),
            l.location("uSunLight"),     l.location("uAmbientSky"),   l.location("uAmbientGround"),
            l.location("uFogColor"),     l.location("uFogRange"),     l.location("uCameraPos"),
-           l.location("uShadowMatrix"), l.location("uShadowMap"),    l.location("uShadowTexel")};
+           l.location("uShadowMatrix"), l.location("uShadowMap"),    l.location("uShadowTexel"),
+           l.location("uDamage"),       l.location("uSkyReflect"),   l.location("uDrift"),
+           l.location("uSkyZenith"),    l.location("uSkyHorizon"),   l.location("uTime")};
   }
   currentWorld_ = nullptr;
   return true;

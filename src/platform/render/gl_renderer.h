@@ -96,7 +96,7 @@ class GlRenderer final : public Renderer {
   struct LitUniforms {
     GLint model, normalMatrix, viewProjection, baseColor, emissive, specular, albedo, textureScale,
         toSun, sunLight, ambientSky, ambientGround, fogColor, fogRange, cameraPos, shadowMatrix,
-        shadowMap, shadowTexel;
+        shadowMap, shadowTexel, damage, skyReflect, drift, skyZenith, skyHorizon, time;
   };
   struct WorldProgram {
     std::unique_ptr<GlProgram> program;
@@ -192,7 +192,7 @@ class GlRenderer final : public Renderer {
   GLuint overlayVbo_ = 0;
   GLuint overlayEbo_ = 0;
   std::uint32_t overlayIndexQuads_ = 0;
-  std::array<GLuint, 8> procedural_{};  // by TextureKind
+  std::array<GLuint, kProceduralTextureKinds.size() + 1> procedural_{};  // by TextureKind
   std::unique_ptr<TextureBakery> bakery_;
 
   ResourceTable<MeshId, GpuMesh> meshes_;

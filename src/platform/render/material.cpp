@@ -17,6 +17,9 @@ std::string describeMaterialProblem(const Material& m) {
   if (!finite(m.baseColor) || !finite(glm::vec4(m.emissive, m.specular))) {
     return "material colours must be finite numbers";
   }
+  if (!finite(glm::vec4(m.drift, m.swell, m.skyReflect)) || !finite(m.damage)) {
+    return "material drift, swell, reflection and damage must be finite numbers";
+  }
   if (!std::isfinite(m.textureScale) || m.textureScale <= 0.0F) {
     return fmt::format("material texture scale {} must be positive", m.textureScale);
   }

@@ -2,6 +2,7 @@
 // How a surface looks. Colours are sRGB as an artist picks them; the renderer lights in
 // linear space.
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -23,6 +24,10 @@ struct Material {
   bool transparent = false;   // blended after the opaque world even at full alpha
   bool doubleSided = false;   // thin things seen from both sides: leaves, signs
   bool castsShadow = true;    // ground and paint lie flat: leaving them out saves shadow fill
+  float skyReflect = 0.0F;    // 0..1 glass: the sky it mirrors, most at a glancing look
+  glm::vec2 drift{0.0F};      // water: its texture's drift, metres a second along x and z
+  float swell = 0.0F;         // water: height of its waves in metres (the mesh needs corners)
+  glm::vec4 damage{0.0F};     // a car's panels facing front, rear, left, right: 0 whole, 1 battered
 
   [[nodiscard]] bool blended() const { return transparent || baseColor.a < 1.0F; }
 };

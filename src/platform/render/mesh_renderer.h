@@ -3,7 +3,9 @@
 // camera that looks at the scene, the scene's sun, sky and air, and the root of a static batch.
 // The render system (render_system.h) draws them.
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/render/texture_kind.h"
 #include "platform/scene/component.h"
@@ -12,13 +14,14 @@
 
 namespace qv::render {
 
-enum class Shape { box, roundedBox, cylinder, cone, plane, ramp, wedge };
+enum class Shape { box, roundedBox, cylinder, cone, plane, ramp, wedge, grid };
 
 class MeshRenderer : public scene::Component {
  public:
   Shape shape = Shape::box;
   // box, roundedBox, wedge: the size; cylinder, cone: x is the diameter, y the height;
-  // plane: x by z; ramp: width x, length z, high end y.
+  // plane: x by z; grid: a plane x by z cut into squares of about `bevel` metres (water);
+  // ramp: width x, length z, high end y.
   glm::vec3 size{1.0f};
   float bevel = 0.05f;       // roundedBox
   int segments = 16;         // cylinder, cone
@@ -33,6 +36,10 @@ class MeshRenderer : public scene::Component {
   bool unlit = false;
   bool transparent = false;
   bool doubleSided = false;
+  float skyReflect = 0.0f;  // glass
+  glm::vec2 drift{0.0f};    // water: texture drift, m/s along x and z
+  float swell = 0.0f;       // water: wave height, m (a grid shows it; a plane has 4 corners)
+  glm::vec4 damage{0.0f};   // set from code: panels facing front, rear, left, right, 0..1
   // Static meshes are merged into their batch root's static batch the first time it is drawn.
   bool isStatic = false;
 
@@ -89,7 +96,8 @@ struct EnumNames<render::Shape> {
                                      std::pair{"cone", render::Shape::cone},
                                      std::pair{"plane", render::Shape::plane},
                                      std::pair{"ramp", render::Shape::ramp},
-                                     std::pair{"wedge", render::Shape::wedge}};
+                                     std::pair{"wedge", render::Shape::wedge},
+                                     std::pair{"grid", render::Shape::grid}};
 };
 template <>
 struct EnumNames<render::TextureKind> {
@@ -100,6 +108,7 @@ struct EnumNames<render::TextureKind> {
                                      std::pair{"brick", render::TextureKind::brick},
                                      std::pair{"glass", render::TextureKind::glass},
                                      std::pair{"concrete", render::TextureKind::concrete},
-                                     std::pair{"checker", render::TextureKind::checker}};
+                                     std::pair{"checker", render::TextureKind::checker},
+                                     std::pair{"water", render::TextureKind::water}};
 };
 }  // namespace qv::scene

@@ -219,6 +219,35 @@ MeshData makePlane(float width, float depth) {
   return makePlane(width, depth, {width, depth});
 }
 
+MeshData makeGrid(float width, float depth, float cell) {
+  constexpr int kMaxCells = 64;  // along each side: a few thousand corners at most
+  if (!positive(width) || !positive(depth) || !positive(cell)) {
+    log::errorf("grid: size {}x{} and cell {} must be positive", width, depth, cell);
+    return {};
+  }
+  const int nx = std::clamp(static_cast<int>(std::ceil(width / cell)), 1, kMaxCells);
+  const int nz = std::clamp(static_cast<int>(std::ceil(depth / cell)), 1, kMaxCells);
+  MeshData mesh;
+  for (int i = 0; i <= nx; ++i) {
+    for (int k = 0; k <= nz; ++k) {
+      const float u = width * static_cast<float>(i) / static_cast<float>(nx);
+      const float v = depth * static_cast<float>(k) / static_cast<float>(nz);
+      mesh.positions.emplace_back(u - width * 0.5F, 0.0F, v - depth * 0.5F);
+      mesh.uvs.emplace_back(u, v);
+    }
+  }
+  mesh.normals.assign(mesh.positions.size(), glm::vec3(0.0F, 1.0F, 0.0F));
+  const auto corner = [nz](int i, int k) { return static_cast<std::uint32_t>(i * (nz + 1) + k); };
+  for (int i = 0; i < nx; ++i) {
+    for (int k = 0; k < nz; ++k) {
+      mesh.indices.insert(mesh.indices.end(),
+                          {corner(i, k), corner(i, k + 1), corner(i + 1, k + 1), corner(i, k),
+                           corner(i + 1, k + 1), corner(i + 1, k)});
+    }
+  }
+  return mesh;
+}
+
 MeshData makeRamp(float width, float length, float lowHeight, float highHeight) {
   if (!positive(width) || !positive(length) || !positive(highHeight) || !std::isfinite(lowHeight) ||
       lowHeight < 0.0F || lowHeight > highHeight) {

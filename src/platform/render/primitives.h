@@ -25,6 +25,8 @@ namespace qv::render {
 [[nodiscard]] MeshData makePlane(float width, float depth, const glm::vec2& uvRepeat);
 // Same, with uvs in metres.
 [[nodiscard]] MeshData makePlane(float width, float depth);
+// The same plane cut into squares of about `cell` metres, so its corners can move (water).
+[[nodiscard]] MeshData makeGrid(float width, float depth, float cell);
 // A slab whose top rises along +Z from `lowHeight` to `highHeight` above its base; a low
 // height of zero makes a sharp lip. Width along X, length along Z.
 [[nodiscard]] MeshData makeRamp(float width, float length, float lowHeight, float highHeight);

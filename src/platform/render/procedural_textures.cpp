@@ -121,6 +121,17 @@ glm::vec3 checker(const Texel& t) {
   return odd ? rgb(210, 210, 210) : rgb(80, 80, 88);
 }
 
+// Open water seen from a car: a deep blue-green with soft swells and bright crests where the
+// ripples catch the sky. The renderer drifts it across the surface.
+glm::vec3 water(const Texel& t) {
+  const float swell = fractal(t, 4, 3, 71);
+  glm::vec3 c = glm::mix(rgb(28, 78, 112), rgb(52, 118, 150), swell);
+  const float ripple = fractal(t, 16, 2, 72);
+  const float crest = glm::smoothstep(0.62F, 0.78F, ripple) * (0.6F + 0.4F * swell);
+  c = glm::mix(c, rgb(178, 214, 230), crest * 0.55F);
+  return c + glm::vec3(grain(t, 73) * 0.02F);
+}
+
 Shader shaderFor(TextureKind kind) {
   switch (kind) {
     case TextureKind::asphalt:
@@ -137,6 +148,8 @@ Shader shaderFor(TextureKind kind) {
       return concrete;
     case TextureKind::checker:
       return checker;
+    case TextureKind::water:
+      return water;
     case TextureKind::none:
       break;
   }

@@ -49,6 +49,8 @@ std::pair<std::string, MeshData> buildPrimitive(const MeshRenderer& m) {
               makeRamp(s.x, s.z, m.lowHeight, s.y)};
     case Shape::wedge:
       return {fmt::format("wedge {} {} {}", s.x, s.y, s.z), makeWedge(s)};
+    case Shape::grid:
+      return {fmt::format("grid {} {} {}", s.x, s.z, m.bevel), makeGrid(s.x, s.z, m.bevel)};
   }
   return {"empty", {}};
 }
@@ -63,14 +65,20 @@ Material materialOf(const MeshRenderer& m) {
   mat.unlit = m.unlit;
   mat.transparent = m.transparent;
   mat.doubleSided = m.doubleSided;
+  mat.skyReflect = m.skyReflect;
+  mat.drift = m.drift;
+  mat.swell = m.swell;
+  mat.damage = m.damage;
   return mat;
 }
 
 std::string materialKey(const Material& m) {
-  return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {}", m.baseColor.r, m.baseColor.g,
-                     m.baseColor.b, m.baseColor.a, static_cast<int>(m.texture), m.textureScale,
-                     m.emissive.r, m.emissive.g, m.emissive.b, m.specular, m.unlit, m.transparent,
-                     m.doubleSided, m.customTexture.value);
+  return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}",
+                     m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a,
+                     static_cast<int>(m.texture), m.textureScale, m.emissive.r, m.emissive.g,
+                     m.emissive.b, m.specular, m.unlit, m.transparent, m.doubleSided,
+                     m.customTexture.value, m.skyReflect, m.drift.x, m.drift.y, m.swell, m.damage.x,
+                     m.damage.y, m.damage.z, m.damage.w);
 }
 
 void registerRenderComponents(scene::TypeRegistry& registry) {
@@ -90,6 +98,9 @@ void registerRenderComponents(scene::TypeRegistry& registry) {
       .field("unlit", &MeshRenderer::unlit)
       .field("transparent", &MeshRenderer::transparent)
       .field("doubleSided", &MeshRenderer::doubleSided)
+      .field("skyReflect", &MeshRenderer::skyReflect)
+      .field("drift", &MeshRenderer::drift)
+      .field("swell", &MeshRenderer::swell)
       .field("static", &MeshRenderer::isStatic);
   registry.add<StaticBatchRoot>("StaticBatchRoot");
   registry.add<Camera>("Camera")

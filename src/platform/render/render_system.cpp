@@ -113,6 +113,7 @@ FrameSettings RenderSystem::frameSettings() const {
   const glm::vec3 eye(inverseView[3]);
   const glm::vec3 ahead = -glm::vec3(inverseView[2]);
   fs.shadowFocus = eye + ahead * 12.0f;
+  fs.time = static_cast<float>(std::fmod(world_.time().gameTime(), 3600.0));
   if (const Environment* env = world_.findComponent<Environment>()) {
     if (glm::length(env->directionToSun) > 1e-4f)
       fs.directionToSun = glm::normalize(env->directionToSun);

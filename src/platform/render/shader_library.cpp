@@ -22,6 +22,15 @@ uniform mat4 uViewProjection;
 uniform vec3 uToSun;
 uniform mat4 uShadowMatrix;  // world to shadow-map texture space [0, 1], orthographic
 uniform vec3 uShadowTexel;   // 1 / map size, metres per texel, depth bias per metre
+uniform vec4 uBaseColor;
+uniform vec3 uCameraPos;
+// Material effects worked out per corner, so they cost nothing per pixel:
+uniform vec4 uDamage;      // car panels facing front (+z), rear, left (+x), right: 0..1
+uniform float uSkyReflect; // glass: how much of the sky it mirrors
+uniform vec3 uSkyZenith;   // sRGB
+uniform vec3 uSkyHorizon;  // sRGB
+uniform vec3 uDrift;       // water: texture drift in m/s along x and z, wave height in m
+uniform float uTime;       // seconds of game time
 
 out vec3 vWorldPos;
 out vec2 vUv;
@@ -30,9 +39,7 @@ out vec4 vShadow;  // shadow-map position and depth bias
 uniform vec3 uSunLight;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
 uniform float uSpecular;
-uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
 // The corner's finished colour, already written as sRGB: in full sun (highlight and glow
 // included) and, with shadows, out of it. Faces are flat, so the diffuse terms are the same at
@@ -59,11 +66,45 @@ out vec3 vNormal;
 out vec4 vColor;
 #endif
 
+// The material's colour at this corner, sRGB: dents darken a hit panel, glass mirrors the
+// sky, water brightens on its crests. The branches test uniforms, so a whole draw takes the
+// same side: plain materials skip the effects' arithmetic.
+vec4 cornerColor(vec3 world, vec3 normal, float wave) {
+  vec4 tint = uBaseColor * aColor;
+  if (any(greaterThan(uDamage, vec4(0.0)))) {
+    // A hit panel darkens by how squarely it faces the blow, blotched from corner to corner
+    // so it reads as scrapes and dents rather than a change of paint.
+    vec4 facing = max(vec4(aNormal.z, -aNormal.z, aNormal.x, -aNormal.x), vec4(0.0));
+    float hurt = clamp(dot(uDamage, facing), 0.0, 1.0);
+    float blotch = fract(sin(dot(aPosition, vec3(12.99, 78.23, 37.72))) * 43758.55);
+    tint.rgb *= 1.0 - hurt * (0.3 + 0.55 * blotch);
+  }
+  tint.rgb *= 1.0 + uDrift.z * 1.6 * wave;
+  if (uSkyReflect > 0.0) {
+    // A cheap Fresnel: the more glancing the look, the more sky and the less see-through.
+    vec3 toEye = normalize(uCameraPos - world);
+    float glance = 1.0 - abs(dot(normal, toEye));
+    vec3 mirrored = reflect(-toEye, normal);
+    vec3 sky = mix(uSkyHorizon, uSkyZenith, sqrt(clamp(mirrored.y, 0.0, 1.0)));
+    float mirror = uSkyReflect * (0.25 + 0.75 * glance * glance);
+    tint = mix(tint, vec4(sky * 1.25, 1.0), mirror);
+  }
+  return tint;
+}
+
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
+  // Water: two crossing swells lift its corners; everything else has no wave height.
+  float wave = 0.0;
+  if (uDrift.z > 0.0) {
+    wave = 0.5 * (sin(dot(world.xz, vec2(0.55, 0.32)) + uTime * 1.4) +
+                  sin(dot(world.xz, vec2(-0.27, 0.61)) - uTime * 1.1));
+    world.y += uDrift.z * wave;
+  }
   vWorldPos = world.xyz;
   vec3 normal = uNormalMatrix * aNormal;
-  vUv = aUv;
+  vUv = aUv + uDrift.xy * uTime;
+  vec4 tinted = cornerColor(world.xyz, normalize(normal), wave);
 #if QV_SHADOWS
   // Faces are flat and the sun's projection orthographic, so the lookup position is linear
   // across a face: computed here once per corner instead of once per pixel. Pushing it out
@@ -79,7 +120,6 @@ void main() {
   vShadow = vec4(0.0);
 #endif
 #if QV_VERTEX_LIGHT
-  vec4 tinted = uBaseColor * aColor;
   vec3 base = pow(max(tinted.rgb, vec3(0.0)), vec3(2.2));
   vAlpha = tinted.a;
 #if QV_UNLIT
@@ -98,7 +138,7 @@ void main() {
 #endif
 #else
   vNormal = normal;
-  vColor = aColor;
+  vColor = tinted;
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -193,7 +233,7 @@ void main() {
   // Fog mixed in sRGB: the same at both ends of its range, and no power per pixel.
   fragColor = vec4(mix(lit * texel.rgb, uFogColor, fog), vAlpha * texel.a);
 #else
-  vec4 albedo = uBaseColor * vColor * texel;
+  vec4 albedo = vColor * texel;
   vec3 base = toLinear(albedo.rgb);
 #if QV_UNLIT
   vec3 color = base + uEmissive;

@@ -34,7 +34,8 @@ bool alikeButColour(const Material& a, const Material& b) {
          a.textureScale == b.textureScale && a.customTexture == b.customTexture &&
          a.emissive == b.emissive && a.specular == b.specular && a.unlit == b.unlit &&
          a.transparent == b.transparent && a.doubleSided == b.doubleSided &&
-         a.castsShadow == b.castsShadow;
+         a.castsShadow == b.castsShadow && a.skyReflect == b.skyReflect && a.drift == b.drift &&
+         a.swell == b.swell && a.damage == b.damage;
 }
 
 // The material that stands for `id`'s group: the first one seen that is alike but for colour.

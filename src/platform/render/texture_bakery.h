@@ -44,7 +44,7 @@ class TextureBakery {
   int size_;
   std::mutex mutex_;
   std::condition_variable made_;
-  std::array<Slot, 8> slots_;  // by TextureKind
+  std::array<Slot, kProceduralTextureKinds.size() + 1> slots_;  // by TextureKind, none first
   std::atomic<bool> stop_{false};
   std::future<void> worker_;
 };

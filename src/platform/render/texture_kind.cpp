@@ -5,7 +5,7 @@
 namespace qv::render {
 namespace {
 
-constexpr std::array<std::pair<TextureKind, std::string_view>, 8> kNames = {{
+constexpr std::array<std::pair<TextureKind, std::string_view>, 9> kNames = {{
     {TextureKind::none, "none"},
     {TextureKind::asphalt, "asphalt"},
     {TextureKind::roadLine, "road_line"},
@@ -14,6 +14,7 @@ constexpr std::array<std::pair<TextureKind, std::string_view>, 8> kNames = {{
     {TextureKind::glass, "glass"},
     {TextureKind::concrete, "concrete"},
     {TextureKind::checker, "checker"},
+    {TextureKind::water, "water"},
 }};
 
 }  // namespace

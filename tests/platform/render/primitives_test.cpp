@@ -229,6 +229,28 @@ TEST(Primitives, UvsAreMetresOnFacesAndRepeatsOnPlanes) {
   EXPECT_EQ(uvBounds.size(), glm::vec3(3, 5, 0));
 }
 
+// The water's grid: the plane's surface cut into squares, so each inner corner can move.
+TEST(Primitives, AGridIsThePlaneCutIntoSquaresFacingUp) {
+  const MeshData grid = makeGrid(4.0F, 2.0F, 1.0F);
+  ASSERT_EQ(grid.positions.size(), 5U * 3U);
+  EXPECT_EQ(grid.triangleCount(), 4U * 2U * 2U);
+  const Bounds b = computeBounds(grid);
+  EXPECT_EQ(b.min, glm::vec3(-2, 0, -1));
+  EXPECT_EQ(b.max, glm::vec3(2, 0, 1));
+  for (std::size_t t = 0; t + 2 < grid.indices.size(); t += 3) {
+    const glm::vec3 a = grid.positions[grid.indices[t]];
+    const glm::vec3 n = glm::cross(grid.positions[grid.indices[t + 1]] - a,
+                                   grid.positions[grid.indices[t + 2]] - a);
+    EXPECT_GT(n.y, 0.0F) << "triangle " << t / 3 << " faces down";
+  }
+  for (std::size_t i = 0; i < grid.positions.size(); ++i) {
+    EXPECT_EQ(grid.uvs[i], glm::vec2(grid.positions[i].x + 2, grid.positions[i].z + 1));
+  }
+  // A cell that does not divide the side evenly shrinks to fit; a huge surface stays bounded.
+  EXPECT_EQ(makeGrid(4.0F, 2.0F, 1.5F).triangleCount(), 3U * 2U * 2U);
+  EXPECT_LE(makeGrid(1000.0F, 1000.0F, 0.1F).positions.size(), 65U * 65U);
+}
+
 TEST(Primitives, WallUvsRunDownwardsSoPicturesStandUpright) {
   const MeshData box = makeBox({1, 1, 1});
   for (std::size_t i = 0; i < box.positions.size(); ++i) {
@@ -256,6 +278,7 @@ TEST(Primitives, BadSizesGiveAnEmptyMeshAndAnError) {
       [] { return makeCylinder(1.0F, 1.0F, 2); },
       [] { return makeCone(-1.0F, 1.0F, 8); },
       [] { return makePlane(1.0F, 0.0F); },
+      [] { return makeGrid(4.0F, 2.0F, 0.0F); },
       [] { return makeRamp(1.0F, 1.0F, 2.0F, 1.0F); },
       [] {
         return makeWedge({1, -1, 1});

@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         Look{TextureKind::glass, [](const Average& a) { return a.b > a.r + 15; }},
         Look{TextureKind::concrete,
              [](const Average& a) { return greyish(a) && a.g > 120 && a.g < 190; }},
-        Look{TextureKind::checker, [](const Average& a) { return greyish(a); }}),
+        Look{TextureKind::checker, [](const Average& a) { return greyish(a); }},
+        Look{TextureKind::water, [](const Average& a) { return a.b > a.r + 40 && a.b > a.g; }}),
     [](const auto& p) { return std::string(textureKindName(p.param.kind)); });
 
 TEST(ProceduralTextures, KindsDifferFromEachOther) {
