@@ -16,7 +16,9 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 -DQV_WERROR=ON -DQV_SANITIZE=ON \
   -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=ON
 cmake --build "$root/build-asan" -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# intercept_tls_get_addr=0: clang-14's leak checker misreads the dynamic TLS of the GL driver
+# (loaded with dlopen) under this glibc and crashes in its tracer after a passing test.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 # The sixty level runs are long under the sanitizers and exercise no code the unit tests miss.
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900 -L unit -LE levels
