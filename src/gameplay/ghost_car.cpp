@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "core/game_controller.h"
 #include "core/saved_state_keys.h"
@@ -32,7 +31,6 @@ using qv::vehicle::VehicleController;
 
 namespace {
 
-constexpr std::size_t kTicksPerSlice = 25;  // between looks at the clock
 constexpr std::size_t kStartTick = 5;
 constexpr float kGlow = 0.22f;  // of the tint, lit or not: the ghost stays seen
 
@@ -191,15 +189,13 @@ void GhostCar::start(VehicleController& car) {
   qv::log::infof("{}: the ghost drives the best run ({} ticks)", describe(), run_->recordedTicks());
 }
 
-// As many ticks as the slice's time allows, at least one slice a frame.
+// A fixed share of the run each frame, never a share of the clock: a tick re-simulates in a few
+// microseconds, so this keeps far ahead of the level while the ghost's progress stays the same
+// however busy the machine is.
 void GhostCar::simulate() {
   if (run_->done()) return;
-  const auto begin = std::chrono::steady_clock::now();
-  const auto budget = std::chrono::duration<double, std::milli>(sliceMilliseconds);
   // A body of the scenery can be a whole block of the city: those go in a few at a time.
-  while (!run_->advance(run_->copying() ? 1 : kTicksPerSlice) &&
-         std::chrono::steady_clock::now() - begin < budget) {
-  }
+  run_->advance(run_->copying() ? 1 : static_cast<std::size_t>(std::max(1, ticksPerFrame)));
 }
 
 void GhostCar::place() {
@@ -264,7 +260,7 @@ void GhostCar::registerType(qv::scene::TypeRegistry& registry) {
       .field("hud", &GhostCar::hud)
       .field("opacity", &GhostCar::opacity)
       .field("tint", &GhostCar::tint)
-      .field("sliceMilliseconds", &GhostCar::sliceMilliseconds);
+      .field("ticksPerFrame", &GhostCar::ticksPerFrame);
 }
 
 }  // namespace quorvale

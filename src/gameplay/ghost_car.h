@@ -6,8 +6,8 @@
 //
 // - The best run is the level's kept recording (replays/m<mission>_l<level>.qvr), driven again
 //   by the car it was driven with (its look and handling, whichever car the player drives now)
-//   in a physics world of its own holding a copy of the scenery (GhostRun), a slice each frame
-//   within `sliceMilliseconds`. No best run, a run whose car now handles otherwise (another
+//   in a physics world of its own holding a copy of the scenery (GhostRun), `ticksPerFrame` ticks
+//   each frame. No best run, a run whose car now handles otherwise (another
 //   vehicle set), another format, a damaged file, or a run of another scene: no ghost.
 // - It is drawn only: see-through meshes (blended, no shadow, no depth write) on nodes of its
 //   own with no colliders, so nothing in the level (hurdles, the bay, the sensors, the judge,
@@ -17,6 +17,7 @@
 // - A replay of the level shows no ghost.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ class GhostCar : public qv::scene::Component {
   qv::scene::Ref<GamePlayCanvasPanel> hud;
   float opacity = 0.38f;                    // of every part of the copy
   qv::Color tint{0.78f, 0.9f, 1.0f, 1.0f};  // mixed half into each part's colour
-  float sliceMilliseconds = 4.0f;           // of re-simulation per frame
+  std::int32_t ticksPerFrame = 50;          // of re-simulation per frame (one second of run)
 
   // The run being driven, null before it starts or when there is none.
   [[nodiscard]] const GhostRun* run() const { return run_.get(); }
