@@ -11,8 +11,9 @@ constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
 constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
 
 void* byteOffset(std::size_t bytes) {
-  return reinterpret_cast<void*>(bytes);
-}  // NOLINT
+  // GL takes an offset into the bound buffer as a pointer.
+  return reinterpret_cast<void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
 
 void applySampling(const TextureSampling& s) {
   const bool nearest = s.filter == TextureFilter::nearest;

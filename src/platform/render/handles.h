@@ -13,7 +13,8 @@ struct Handle {
   [[nodiscard]] constexpr bool valid() const { return value != 0; }
   constexpr explicit operator bool() const { return valid(); }
   friend constexpr bool operator==(Handle, Handle) = default;
-  friend constexpr auto operator<=>(Handle, Handle) = default;
+  // clang-tidy 14 reads the defaulted comparison's 0 as a null pointer.
+  friend constexpr auto operator<=>(Handle, Handle) = default;  // NOLINT(modernize-use-nullptr)
 };
 
 using MeshId = Handle<struct MeshTag>;

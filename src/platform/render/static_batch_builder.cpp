@@ -25,7 +25,8 @@ struct GroupKey {
   bool blended;
   bool shadowless;  // false sorts first: casters lead
   MaterialId material;
-  auto operator<=>(const GroupKey&) const = default;
+  // clang-tidy 14 reads the defaulted comparison's 0 as a null pointer.
+  auto operator<=>(const GroupKey&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // Everything a draw sets but the colour: materials alike in this draw together.

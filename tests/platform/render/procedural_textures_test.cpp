@@ -21,7 +21,7 @@ Average average(const Image& image) {
     a.g += image.pixels[i + 1];
     a.b += image.pixels[i + 2];
   }
-  const double n = static_cast<double>(image.pixels.size() / 4);
+  const double n = static_cast<double>(image.pixels.size()) / 4.0;  // pixels
   return {a.r / n, a.g / n, a.b / n};
 }
 
@@ -45,7 +45,8 @@ double coherentStep(const Image& image, int i, bool columns) {
     }
     total += std::abs(run) / 8;
   }
-  return total / ((length + 7) / 8);
+  const int runs = (length + 7) / 8;
+  return total / runs;
 }
 
 struct Look {

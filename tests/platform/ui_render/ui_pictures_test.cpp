@@ -1,6 +1,7 @@
 // The UI as the player sees it: scenes of canvas widgets drawn through the bridge on the GL
 // renderer (offscreen llvmpipe), checked at meaningful pixels.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -216,8 +217,8 @@ TEST_F(UiPictures, WhatAnOpaqueFullWindowItemHidesIsNotDrawn) {
   for (const Case& c : cases) {
     std::size_t quads = 0;
     const auto picture =
-        drawFrames(canvasWith(under + R"(, {"name": "Cover", "components": [)" +
-                              rectAt(0, 0, 1920, 1080) + ", " + c.cover + "]}" + over),
+        drawFrames(canvasWith(fmt::format(R"({}, {{"name": "Cover", "components": [{}, {}]}}{})",
+                                          under, rectAt(0, 0, 1920, 1080), c.cover, over)),
                    false, 1, std::chrono::milliseconds(0), &quads);
     EXPECT_EQ(quads, c.quads) << c.what;
     const auto top = picture.back().at(325, 175);
