@@ -17,6 +17,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui_render/sprite_library.h"
 #include "selection/register_selection.h"
+#include "support/label_fit.h"
 #include "ui/top_bar_ui.h"
 #include "ui/ui_screens.h"
 #include "ui/ui_world.h"
@@ -143,19 +144,9 @@ TEST_F(MenuScene, ButtonsAreLargeReachableAndApartAndTextIsReadableOnEveryWindow
   for (std::int32_t s = 0; s < 6; ++s) views.push_back({"screen " + std::to_string(s), s, nullptr});
   for (const char* d : {"Settings", "FreeCoins", "Exit"}) views.push_back({d, 0, d});
 
-  std::map<std::pair<bool, float>, std::unique_ptr<qv::raster::GlyphAtlas>> atlases;
+  qv::testing::LabelFit fit;
   auto textFits = [&](const qv::ui::Label& label, const qv::ui::Rect& rect) {
-    auto& atlas = atlases[{label.bold, label.fontSize}];
-    if (!atlas) {
-      atlas = std::make_unique<qv::raster::GlyphAtlas>(
-          qv::raster::systemFont(qv::raster::kUiFontFamily, label.bold),
-          static_cast<int>(label.fontSize));
-    }
-    qv::raster::TextLayoutOptions options;
-    options.boxWidth = rect.width;
-    options.boxHeight = rect.height;
-    options.wrap = label.wrap;
-    return qv::raster::layoutText(label.text(), *atlas, options).fits;
+    return fit.fits(label, rect);
   };
 
   for (const glm::vec2 window : windows) {

@@ -40,6 +40,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_system.h"
+#include "support/label_fit.h"
 #include "ui/ui_screens.h"
 
 namespace quorvale {
@@ -259,22 +260,10 @@ class Checks {
   }
 
  private:
-  bool fits(const qv::ui::Label& label, const qv::ui::Rect& rect) {
-    auto& atlas = atlases_[{label.bold, label.fontSize}];
-    if (!atlas) {
-      atlas = std::make_unique<qv::raster::GlyphAtlas>(
-          qv::raster::systemFont(qv::raster::kUiFontFamily, label.bold),
-          static_cast<int>(label.fontSize));
-    }
-    qv::raster::TextLayoutOptions options;
-    options.boxWidth = rect.width;
-    options.boxHeight = rect.height;
-    options.wrap = label.wrap;
-    return qv::raster::layoutText(label.text(), *atlas, options).fits;
-  }
+  bool fits(const qv::ui::Label& label, const qv::ui::Rect& rect) { return fit_.fits(label, rect); }
 
   PictureSession& s_;
-  std::map<std::pair<bool, float>, std::unique_ptr<qv::raster::GlyphAtlas>> atlases_;
+  qv::testing::LabelFit fit_;
 };
 
 // One screen: the scene it lives in and how to bring it up once the scene runs.

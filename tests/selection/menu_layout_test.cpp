@@ -22,6 +22,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui_render/sprite_library.h"
 #include "selection_world.h"
+#include "support/label_fit.h"
 #include "ui/ui_screens.h"
 
 namespace quorvale {
@@ -95,17 +96,7 @@ class MenuLayoutTest : public ::testing::Test {
     for (const auto& p : paths) menu.node(p).setShown(shown);
   }
   bool textFits(const qv::ui::Label& label, const qv::ui::Rect& rect) {
-    auto& atlas = atlases[{label.bold, label.fontSize}];
-    if (!atlas) {
-      atlas = std::make_unique<qv::raster::GlyphAtlas>(
-          qv::raster::systemFont(qv::raster::kUiFontFamily, label.bold),
-          static_cast<int>(label.fontSize));
-    }
-    qv::raster::TextLayoutOptions options;
-    options.boxWidth = rect.width;
-    options.boxHeight = rect.height;
-    options.wrap = label.wrap;
-    return qv::raster::layoutText(label.text(), *atlas, options).fits;
+    return fit.fits(label, rect);
   }
 
   // The label covers the image of the node it sits on: a badge or a button's face.
@@ -124,7 +115,7 @@ class MenuLayoutTest : public ::testing::Test {
   SpriteCatalog catalog{sprites};
   qv::ui::UiSystem ui;
   std::vector<std::string> spriteErrors, loadErrors;
-  std::map<std::pair<bool, float>, std::unique_ptr<qv::raster::GlyphAtlas>> atlases;
+  qv::testing::LabelFit fit;
 };
 
 TEST_F(MenuLayoutTest, TheSelectionSpritesDescribeWell) {
@@ -219,17 +210,12 @@ TEST_F(MenuLayoutTest, ASixDigitBalanceFitsEveryCoinPillClearOfItsRoundEnds) {
         auto& label = *node->getComponent<qv::ui::Label>();
         const std::string shown(label.text());
         label.setText("999999");
-        auto& atlas = atlases[{label.bold, label.fontSize}];
-        if (!atlas) {
-          atlas = std::make_unique<qv::raster::GlyphAtlas>(
-              qv::raster::systemFont(qv::raster::kUiFontFamily, label.bold),
-              static_cast<int>(label.fontSize));
-        }
+        qv::raster::GlyphAtlas& atlas = fit.atlasFor(label);
         const qv::ui::Rect box = *ui.canvasRect(*node);
         const qv::ui::Rect outer = *ui.canvasRect(pill);
         const qv::ui::Rect coin = *ui.canvasRect(*icon);
         EXPECT_TRUE(textFits(label, box));
-        const float width = qv::raster::layoutText(label.text(), *atlas, {}).bounds.w;
+        const float width = qv::raster::layoutText(label.text(), atlas, {}).bounds.w;
         const float centre = box.x + box.width * 0.5f;
         // The pill's ends are half circles: the digits stay a third of its height from the rim.
         EXPECT_LE(centre + width * 0.5f, outer.x + outer.width - outer.height / 3.0f);
