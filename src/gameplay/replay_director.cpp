@@ -181,6 +181,8 @@ void ReplayDirector::returnToPanel() {
   paused_ = false;
   speed_ = 1.0f;
   showReplayHud(false);
+  // The chase camera films again, so the camera button works on the panel as before the replay.
+  if (auto* camera = camera_.getIfAlive()) camera->setEnabled(true);
   PlayeScore_Handler::count = result.hurdleHits;
   if (GamePlayCanvasPanel* panel = hud.getIfAlive()) {
     // The panel's own steps run while the replay mode still holds, so they change nothing.

@@ -19,6 +19,7 @@
 #include "app/game_services.h"
 #include "core/game_controller.h"
 #include "core/saved_state_keys.h"
+#include "gameplay/change_camera.h"
 #include "gameplay/replay_director.h"
 #include "gameplay/replay_mode.h"
 #include "gameplay/run_recorder.h"
@@ -29,6 +30,7 @@
 #include "platform/replay/replay_file.h"
 #include "platform/scene/node.h"
 #include "platform/scene/world.h"
+#include "platform/vehicle/chase_camera_component.h"
 #include "shipped_plans.h"
 
 namespace qv::levels {
@@ -151,6 +153,17 @@ TEST_P(ReplayView, EndsWhereTheRunEndedAndLeavesEverythingAsItWas) {
   ASSERT_NE(ReplayMode::lastRun(), nullptr);
   EXPECT_EQ(replay::encode(*ReplayMode::lastRun()), replay::encode(run))
       << c.what << ": the replay became the last run";
+  // The camera button switches views on the panel as it did before the replay.
+  auto* cameraButton = componentAt<quorvale::ChangeCamera>(world, "/HUD/CameraButton");
+  ASSERT_NE(cameraButton, nullptr);
+  auto* camera = vehicle::ChaseCameraComponent::current(world);
+  ASSERT_NE(camera, nullptr) << c.what << ": no chase camera films after the replay";
+  const glm::vec3 eyeBefore = camera->pose().position;
+  cameraButton->CameraChange();
+  for (int i = 0; i < 30; ++i) session.frame();
+  EXPECT_EQ(camera->view(), vehicle::CameraView::topDown) << c.what;
+  EXPECT_GT(glm::distance(camera->pose().position, eyeBefore), 1.0f)
+      << c.what << ": the camera button did not move the camera";
   if (c.what == std::string("parked, skipped")) {
     EXPECT_LT(frames, static_cast<int>(run.ticks.size()) / 4) << "skipping drew the whole run";
   }
