@@ -211,9 +211,12 @@ void GhostCar::place() {
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
     if (Node* wheel = wheels_[i].getIfAlive()) setLocalPose(*wheel, pose->wheels[i]);
   }
+  if (Node* lamp = brakeLights_.getIfAlive()) lamp->setShown(pose->brakeLights);
+  if (Node* lamp = reverseLights_.getIfAlive()) lamp->setShown(pose->reverseLights);
 }
 
-// A copy of the car's look: every shown mesh but the lights, see-through, on plain nodes.
+// A copy of the car's look: every shown mesh, see-through, on plain nodes; the brake and
+// reverse lamps too, lit as the run's pedals and gear had them.
 void GhostCar::build(const VehicleController& car) {
   Node& root = world().createNode("Ghost");
   root.setShown(false);
@@ -222,7 +225,7 @@ void GhostCar::build(const VehicleController& car) {
   copyParts(car.node(), root, car);
 }
 
-void GhostCar::copyParts(const Node& from, Node& to, const VehicleController& car) {
+void GhostCar::copyMeshes(const Node& from, Node& to, bool light) const {
   for (const MeshRenderer* mesh : from.getComponents<MeshRenderer>()) {
     if (!mesh->enabled()) continue;
     auto& copy = to.addComponent<MeshRenderer>();
@@ -233,15 +236,27 @@ void GhostCar::copyParts(const Node& from, Node& to, const VehicleController& ca
     copy.lowHeight = mesh->lowHeight;
     copy.offset = mesh->offset;
     copy.rotation = mesh->rotation;
+    copy.transparent = true;
+    copy.doubleSided = mesh->doubleSided;
+    if (light) {
+      // A lamp keeps its own glow, or a braking ghost would not read as braking.
+      copy.color = {mesh->color.r, mesh->color.g, mesh->color.b, opacity};
+      copy.emissive = mesh->emissive;
+      copy.unlit = mesh->unlit;
+      continue;
+    }
     copy.color = ghostly(mesh->color, tint, opacity);
     copy.emissive = {tint.r * kGlow, tint.g * kGlow, tint.b * kGlow, 1.0f};
     copy.specular = mesh->specular * 0.5f;
-    copy.transparent = true;
-    copy.doubleSided = mesh->doubleSided;
   }
+}
+
+void GhostCar::copyParts(const Node& from, Node& to, const VehicleController& car) {
+  copyMeshes(from, to, false);
   for (const auto& child : from.children()) {
-    if (!child->shown() || isLight(*child, car)) continue;
-    const int wheel = wheelIndex(*child, car);
+    const bool light = isLight(*child, car);
+    if (!child->shown() && !light) continue;
+    const int wheel = light ? -1 : wheelIndex(*child, car);
     // Wheels hang off the copy's root: their poses come from the track, in the car's frame.
     Node& part = (wheel >= 0 ? *root_ : to).addChild(child->name());
     if (wheel >= 0) {
@@ -251,7 +266,15 @@ void GhostCar::copyParts(const Node& from, Node& to, const VehicleController& ca
       part.setLocalRotation(child->localRotation());
       part.setLocalScale(child->localScale());
     }
-    copyParts(*child, part, car);
+    if (!light) {
+      copyParts(*child, part, car);
+      continue;
+    }
+    // A lamp is one node of meshes; the track says when it is lit.
+    copyMeshes(*child, part, true);
+    part.setShown(false);
+    (child.get() == car.brakeLights.getIfAlive() ? brakeLights_ : reverseLights_) =
+        qv::scene::Ref<Node>(part);
   }
 }
 

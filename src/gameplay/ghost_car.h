@@ -9,6 +9,7 @@
 //   in a physics world of its own holding a copy of the scenery (GhostRun), `ticksPerFrame` ticks
 //   each frame. No best run, a run whose car now handles otherwise (another
 //   vehicle set), another format, a damaged file, or a run of another scene: no ghost.
+// - Its brake and reverse lamps light as the recorded run's pedals and gear lit the car's.
 // - It is drawn only: see-through meshes (blended, no shadow, no depth write) on nodes of its
 //   own with no colliders, so nothing in the level (hurdles, the bay, the sensors, the judge,
 //   traffic) ever meets it. It waits, unseen, for the ticks it has not driven yet.
@@ -72,6 +73,7 @@ class GhostCar : public qv::scene::Component {
   void build(const qv::vehicle::VehicleController& car);
   void copyParts(const qv::scene::Node& from, qv::scene::Node& to,
                  const qv::vehicle::VehicleController& car);
+  void copyMeshes(const qv::scene::Node& from, qv::scene::Node& to, bool light) const;
   void simulate();
   void place();
   void stopCounting();
@@ -84,6 +86,8 @@ class GhostCar : public qv::scene::Component {
   std::unique_ptr<GhostRun> run_;
   qv::scene::Ref<qv::scene::Node> root_;
   std::vector<qv::scene::Ref<qv::scene::Node>> wheels_;  // front left, front right, rear l, r
+  qv::scene::Ref<qv::scene::Node> brakeLights_;
+  qv::scene::Ref<qv::scene::Node> reverseLights_;
   std::string absence_;
   SetupWarnings warnings_;
 };

@@ -19,6 +19,8 @@ std::optional<GhostPose> GhostTrack::at(std::size_t tick, float alpha) const {
   const GhostPose& b = poses_[tick];
   GhostPose out;
   out.car = physics::Pose::interpolate(a.car, b.car, t);
+  out.brakeLights = b.brakeLights;
+  out.reverseLights = b.reverseLights;
   for (std::size_t i = 0; i < out.wheels.size(); ++i) {
     out.wheels[i] = physics::Pose::interpolate(a.wheels[i], b.wheels[i], t);
   }
@@ -69,6 +71,8 @@ GhostPose GhostRun::poseNow() const {
   for (std::size_t i = 0; i < pose.wheels.size(); ++i) {
     pose.wheels[i] = toCar * car_->wheelPose(static_cast<int>(i), 1.0f);
   }
+  pose.brakeLights = car_->brakeLightsOn();
+  pose.reverseLights = car_->reverseLightsOn();
   return pose;
 }
 

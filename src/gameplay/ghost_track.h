@@ -33,6 +33,9 @@ namespace quorvale {
 struct GhostPose {
   qv::physics::Pose car;                                           // ground spot, as cars give it
   std::array<qv::physics::Pose, qv::vehicle::kWheelCount> wheels;  // in the car's frame
+  // The car's lights after the tick, as its pedals and gear left them.
+  bool brakeLights = false;
+  bool reverseLights = false;
 };
 
 class GhostTrack {
@@ -43,7 +46,8 @@ class GhostTrack {
   [[nodiscard]] const GhostPose& back() const { return poses_.back(); }
   [[nodiscard]] const GhostPose& operator[](std::size_t tick) const { return poses_[tick]; }
   // Between the pose after tick - 1 and the pose after `tick` (alpha 0..1), the way a live car
-  // is drawn between ticks; past the end it stands at the last pose. Nothing while empty.
+  // is drawn between ticks, with the lights of the later tick; past the end it stands at the
+  // last pose. Nothing while empty.
   [[nodiscard]] std::optional<GhostPose> at(std::size_t tick, float alpha) const;
 
  private:

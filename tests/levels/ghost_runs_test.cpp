@@ -29,6 +29,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "shipped_plans.h"
 
 namespace qv::levels {
@@ -56,12 +57,48 @@ void collectSizes(const scene::Node& node, std::vector<glm::vec3>& out) {
   for (const auto& child : node.children()) collectSizes(*child, out);
 }
 
+// Frames with a car's brake and reverse lamps lit.
+struct Lamps {
+  int brake = 0;
+  int reverse = 0;
+  static Lamps of(const scene::Node* brakeLamp, const scene::Node* reverseLamp) {
+    const auto lit = [](const scene::Node* lamp) {
+      return lamp != nullptr && lamp->shownInHierarchy() ? 1 : 0;
+    };
+    return {lit(brakeLamp), lit(reverseLamp)};
+  }
+  Lamps& operator+=(const Lamps& more) {
+    brake += more.brake;
+    reverse += more.reverse;
+    return *this;
+  }
+};
+
+const vehicle::VehicleController* playerCar(scene::World& world) {
+  for (const auto* car : world.findComponents<vehicle::VehicleController>()) {
+    if (car->acceptsPlayerInput() && car->isActiveAndEnabled()) return car;
+  }
+  return nullptr;
+}
+
 TEST_P(GhostRuns, TheGhostDrivesTheBestRunToItsEndAndTouchesNothing) {
   const LevelRun run = GetParam();
   const levelgen::LevelPlan& plan =
       shippedPlan(run.mission).levels.at(static_cast<std::size_t>(run.level - 1));
   const float countdown = kCountdownSeconds[static_cast<std::size_t>(run.level - 1)];
-  const DriveOutcome live = driveMissionLevel(run.mission, plan, countdown + 4.0f);
+  std::vector<Lamps> liveLamps;  // after each frame
+  DriveOutcome live;
+  {
+    MissionSession first(run.mission, run.level);
+    ASSERT_TRUE(first.error().empty()) << first.error();
+    live = driveLoadedLevel(first.world(), first.services(), plan, countdown + 4.0f, [&] {
+      first.frame();
+      const auto* car = playerCar(first.world());
+      liveLamps.push_back(
+          car != nullptr ? Lamps::of(car->brakeLights.getIfAlive(), car->reverseLights.getIfAlive())
+                         : Lamps{});
+    });
+  }
   ASSERT_TRUE(live.error.empty()) << live.error;
   ASSERT_FALSE(live.recording.ticks.empty());
 
@@ -78,6 +115,7 @@ TEST_P(GhostRuns, TheGhostDrivesTheBestRunToItsEndAndTouchesNothing) {
   // The player stands still at the start while the ghost drives its whole run away from it.
   const std::size_t ticks = live.recording.ticks.size();
   bool seen = false;
+  Lamps ghostLamps;
   float farthest = 0.0f;
   const glm::vec3 start = session.world().find("/Vehicles/Vehicle0")->position();
   int frames = 0;
@@ -88,9 +126,18 @@ TEST_P(GhostRuns, TheGhostDrivesTheBestRunToItsEndAndTouchesNothing) {
     seen = seen || ghost->visible();
     if (ghost->visible()) {
       farthest = std::max(farthest, glm::distance(ghost->ghostNode()->position(), start));
+      ghostLamps += Lamps::of(ghost->ghostNode()->findDescendant("Lights/Brake"),
+                              ghost->ghostNode()->findDescendant("Lights/Reverse"));
     }
   }
   EXPECT_TRUE(seen);
+  // The ghost's lamps light as the car's did in the run it drives (give or take the frames
+  // around its start and end); the live level went on after the run ended, to its panel.
+  Lamps liveRun;
+  for (std::size_t i = 0; i < liveLamps.size() && i < ticks; ++i) liveRun += liveLamps[i];
+  EXPECT_GT(liveRun.brake, 0) << "the autopilot parks without braking: nothing to compare";
+  EXPECT_NEAR(ghostLamps.brake, liveRun.brake, 3) << "frames with the brake lamps lit";
+  EXPECT_NEAR(ghostLamps.reverse, liveRun.reverse, 3) << "frames with the reverse lamps lit";
   ASSERT_NE(ghost->run(), nullptr);
   const quorvale::GhostTrack& track = ghost->run()->track();
   ASSERT_TRUE(ghost->run()->done());
