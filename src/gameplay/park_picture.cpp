@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "gameplay/guides.h"
 #include "gameplay/level_stars.h"
 #include "gameplay/level_table.h"
+#include "platform/compat/worker_threads.h"
 #include "platform/log/log.h"
 #include "platform/phone/phone.h"
 #include "platform/raster/image.h"
@@ -69,6 +72,9 @@ void ParkPicture::onEnabled() {
 }
 
 void ParkPicture::onFrame() {
+  if (saving_.valid() && saving_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {
+    finishSaving();
+  }
   if (noticeLeft_ <= 0.0f) return;
   noticeLeft_ -= world().time().unscaledDeltaTime();
   if (noticeLeft_ > 0.0f) return;
@@ -118,6 +124,10 @@ std::optional<qv::render::Image> ParkPicture::takePicture() {
 }
 
 void ParkPicture::Share() {
+  if (saving_.valid()) {
+    qv::log::infof("{}: still saving the last picture", describe());
+    return;
+  }
   const std::optional<qv::render::Image> shot = takePicture();
   if (!shot) {
     tell(kNoPictureNotice);
@@ -136,15 +146,43 @@ void ParkPicture::Share() {
   qv::phone::PictureShare share;
   share.name = fmt::format("quorvale_m{}_l{}", gc.selected_Mission, gc.selected_Level);
   share.chooserTitle = "Share Via";
+  qv::raster::Image picture = toRaster(*shot);
+  drawCaption(picture, caption());
+  const bool keepInFolder = phone->keepsPicturesInFolder();
+  // Where there are no worker threads the work is done when asked for, in the next frame.
+  saving_ =
+      std::async(qv::kWorkerThreads ? std::launch::async : std::launch::deferred, encodeAndKeep,
+                 std::move(picture), std::move(share), phone->pictureFolder(), keepInFolder);
+}
+
+ParkPicture::Saved ParkPicture::encodeAndKeep(qv::raster::Image picture,
+                                              qv::phone::PictureShare share,
+                                              const std::filesystem::path& folder,
+                                              bool keepInFolder) {
+  Saved out;
   try {
-    qv::raster::Image picture = toRaster(*shot);
-    drawCaption(picture, caption());
     share.png = qv::raster::encodePng(picture);
   } catch (const qv::raster::RasterError& e) {
-    tell(fmt::format("No picture shared: {}", e.what()));
-    return;
+    out.notice = fmt::format("No picture shared: {}", e.what());
+    return out;
   }
-  tell(phone->sharePicture(share));
+  if (keepInFolder) {
+    out.notice = qv::phone::keepPictureIn(folder, share);
+  } else {
+    out.toOffer = std::move(share);
+  }
+  return out;
+}
+
+void ParkPicture::finishSaving() {
+  Saved saved = saving_.get();
+  auto* phone = world().service<qv::phone::Phone>();
+  if (saved.toOffer && phone != nullptr) {
+    saved.notice = phone->sharePicture(*saved.toOffer);
+  } else if (phone != nullptr) {
+    phone->pictureKept(saved.notice);
+  }
+  if (!saved.notice.empty()) tell(std::move(saved.notice));
 }
 
 void ParkPicture::registerType(qv::scene::TypeRegistry& registry) {

@@ -7,22 +7,31 @@
 //
 //   {"type": "ParkPicture", "hud": "..", "ref_Notice": "Notice"}   on the panel's root
 //
+// The picture is taken at once; its PNG is encoded and kept on a worker thread while frames go
+// on, and the notice shows when it is done. A tap while one is being saved is let go.
+//
 // A run that draws nothing (headless, no renderer) has no picture to share: the notice says
 // so and no file is written. The panel stands while the game is frozen, so the notice counts
 // down in unscaled time.
 
 #include <cstdint>
+#include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 
 #include "gameplay/gameplay_access.h"
 #include "gameplay/picture_caption.h"
 #include "gameplay/player_car.h"
+#include "platform/phone/phone.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
 namespace qv::render {
 struct Image;
+}
+namespace qv::raster {
+class Image;
 }
 namespace qv::scene {
 class TypeRegistry;
@@ -52,6 +61,8 @@ class ParkPicture : public qv::scene::Component {
   void Share();
   // What the player was told by the latest Share ("" before any).
   [[nodiscard]] const std::string& notice() const { return notice_; }
+  // A picture is being encoded and kept.
+  [[nodiscard]] bool saving() const { return saving_.valid(); }
   // The caption the picture gets now.
   [[nodiscard]] PictureCaption caption() const;
 
@@ -60,12 +71,23 @@ class ParkPicture : public qv::scene::Component {
   void onFrame() override;
 
  private:
+  // What the worker leaves: the notice, or the picture for the phone's share sheet.
+  struct Saved {
+    std::string notice;
+    std::optional<qv::phone::PictureShare> toOffer;
+  };
   [[nodiscard]] std::optional<qv::render::Image> takePicture();
   void tell(std::string text);
+  // The slow half of a share (about a quarter of a second for a 1280x720 PNG): it touches
+  // only what it is given, so it runs on a worker thread.
+  static Saved encodeAndKeep(qv::raster::Image picture, qv::phone::PictureShare share,
+                             const std::filesystem::path& folder, bool keepInFolder);
+  void finishSaving();
 
   PlayerCar car_;
   std::string notice_;
   float noticeLeft_ = 0.0f;
+  std::future<Saved> saving_;
   SetupWarnings warnings_;
 };
 

@@ -1,15 +1,18 @@
 // Share on the level-complete panel of a mission scene: tapping it writes a PNG of the window's
 // size into the data folder's shares/ that shows the car from above with the caption band under it,
-// and the panel says where it went. A run that draws nothing says so and writes nothing.
+// and the panel says where it went once it is saved (off the frame). A run that draws nothing
+// says so and writes nothing.
 
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/game_services.h"
 #include "core/game_controller.h"
@@ -80,6 +83,23 @@ std::string noticeOf(scene::World& world) {
   return node->getComponent<ui::Label>()->text();
 }
 
+// Taps Share and runs frames until the picture has been saved off the frame (20 s of wall time
+// at most); what the panel says then.
+std::string shareAndWait(MissionSession& session, scene::Node& share) {
+  const auto frame = [&] { session.frame(); };
+  const std::string tapped = session.services().tapNode(share, frame);
+  if (!tapped.empty()) return "the tap failed: " + tapped;
+  const auto* picture = session.world().findComponent<quorvale::ParkPicture>();
+  if (picture == nullptr) return "no ParkPicture";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (picture->saving() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    frame();
+  }
+  if (picture->saving()) return "still saving after 20 s";
+  return noticeOf(session.world());
+}
+
 TEST(ParkPicture, SharingKeepsAPictureOfTheCarAndSaysWhere) {
   MissionSession session(1, 3, true, {1280, 720});
   ASSERT_TRUE(session.error().empty()) << session.error();
@@ -90,8 +110,7 @@ TEST(ParkPicture, SharingKeepsAPictureOfTheCarAndSaysWhere) {
 
   scene::World& world = session.world();
   scene::Node& share = *world.find("/HUD/Complete/Panel/Share");
-  ASSERT_EQ(session.services().tapNode(share, frame), "");
-  const std::string told = noticeOf(world);
+  const std::string told = shareAndWait(session, share);
   ASSERT_EQ(told.rfind("Saved: ", 0), 0u) << told;
   const fs::path file = told.substr(7);
   EXPECT_EQ(file.parent_path(), session.services().prefs().path().parent_path() / "shares");
@@ -104,8 +123,7 @@ TEST(ParkPicture, SharingKeepsAPictureOfTheCarAndSaysWhere) {
   scene::Node& car = *world.find("/Vehicles/Vehicle0");
   for (const auto& part : car.children()) part->setShown(false);
   frame();
-  ASSERT_EQ(session.services().tapNode(share, frame), "");
-  const std::string second = noticeOf(world);
+  const std::string second = shareAndWait(session, share);
   ASSERT_EQ(second.rfind("Saved: ", 0), 0u) << second;
   EXPECT_NE(second, told) << "a second share keeps the first picture";
   const Picture noCar = load(second.substr(7));

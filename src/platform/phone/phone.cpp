@@ -72,11 +72,19 @@ std::filesystem::path freePath(const std::filesystem::path& folder, const std::s
 
 }  // namespace
 
+void Phone::pictureKept(std::string notice) {
+  if (!notice.empty()) setNotice(std::move(notice));
+}
+
 std::string Phone::systemSharePicture(const PictureShare& picture) {
-  if (pictureFolder_.empty()) return "Pictures cannot be shared on this device";
+  return keepPictureIn(pictureFolder_, picture);
+}
+
+std::string keepPictureIn(const std::filesystem::path& folder, const PictureShare& picture) {
+  if (folder.empty()) return "Pictures cannot be shared on this device";
   std::error_code error;
-  std::filesystem::create_directories(pictureFolder_, error);
-  const std::filesystem::path path = freePath(pictureFolder_, fileNameOf(picture.name));
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path path = freePath(folder, fileNameOf(picture.name));
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(picture.png.data()),
             static_cast<std::streamsize>(picture.png.size()));
@@ -84,7 +92,7 @@ std::string Phone::systemSharePicture(const PictureShare& picture) {
   if (!out) {
     log::errorf("phone: cannot write the picture {}", path.string());
     std::filesystem::remove(path, error);
-    return "The picture could not be saved in " + pictureFolder_.string();
+    return "The picture could not be saved in " + folder.string();
   }
   log::infof("phone: picture saved as {}", path.string());
   return "Saved: " + path.string();

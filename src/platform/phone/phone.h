@@ -38,6 +38,10 @@ struct Notice {
   std::uint64_t serial = 0;  // 0: there has been no notice
 };
 
+// Keeps `picture` in `folder` as <name>.png (<name>-2.png and so on when taken) and returns the
+// notice: "Saved: <path>", or why not. Touches nothing but the folder, so any thread may call it.
+std::string keepPictureIn(const std::filesystem::path& folder, const PictureShare& picture);
+
 class Phone {
  public:
   explicit Phone(PhoneSettings settings);
@@ -70,15 +74,19 @@ class Phone {
   // shares/); made when the first picture is kept.
   void setPictureFolder(std::filesystem::path folder) { pictureFolder_ = std::move(folder); }
   [[nodiscard]] const std::filesystem::path& pictureFolder() const { return pictureFolder_; }
+  // True where sharing a picture means keeping it in the picture folder (no share sheet): the
+  // caller may then keep it with keepPictureIn() on a worker thread and hand the notice back
+  // through pictureKept(). False: call sharePicture() on the main thread.
+  [[nodiscard]] virtual bool keepsPicturesInFolder() const { return true; }
+  // A picture kept off the main thread: its notice becomes lastNotice(). Main thread.
+  void pictureKept(std::string notice);
 
  protected:
   // The address has passed the checks. True when the system accepted it.
   virtual bool systemOpenUrl(const std::string& url) = 0;
   // Returns the notice to show, or an empty text when the system shows its own sheet.
   virtual std::string systemShare(const ShareRequest& request) = 0;
-  // The desktop's way, unless a backend has a share sheet: the picture is written to
-  // <picture folder>/<name>.png (<name>-2.png and so on when taken) and the notice is
-  // "Saved: <path>"; with no folder, or a write that fails, the notice says so.
+  // The desktop's way, unless a backend has a share sheet: keepPictureIn(picture folder).
   virtual std::string systemSharePicture(const PictureShare& picture);
 
  private:
