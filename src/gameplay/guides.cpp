@@ -36,10 +36,17 @@ void Animal_Enemy_Handler::onFirstFrame() {
 void Animal_Enemy_Handler::onFrame() {
   if (!isEnemy_Near_to_Player) return;
   auto* destination = requireNode(Enemy_Destination, "Enemy_Destination", *this, warnings_);
-  auto* agent = node().getComponent<qv::nav::NavAgentComponent>();
+  auto* agent = this->agent();
   if (agent == nullptr) warnings_.warn(*this, "there is no NavAgent on this node to send");
   if (destination == nullptr || agent == nullptr) return;
   agent->SetDestination(destination->position());
+}
+
+qv::nav::NavAgentComponent* Animal_Enemy_Handler::agent() {
+  if (auto* kept = agent_.getIfAlive()) return kept;
+  auto* found = node().getComponent<qv::nav::NavAgentComponent>();
+  agent_ = found;
+  return found;
 }
 
 void Animal_Enemy_Handler::registerType(qv::scene::TypeRegistry& registry) {

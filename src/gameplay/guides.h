@@ -6,7 +6,7 @@
 //
 // Animal_Enemy_Handler: while its flag is set, the navigation agent on the same node heads for
 // the destination node's current position, refreshed every frame. No game code sets the flag;
-// a scene event does.
+// a scene event does. The agent is looked up once and kept while it lives.
 
 #include <glm/vec3.hpp>
 
@@ -19,6 +19,9 @@ namespace qv::scene {
 class Node;
 class TypeRegistry;
 }  // namespace qv::scene
+namespace qv::nav {
+class NavAgentComponent;
+}
 
 namespace quorvale {
 
@@ -49,6 +52,10 @@ class Animal_Enemy_Handler : public qv::scene::Component {
   void onFrame() override;
 
  private:
+  // The node's navigation agent: the kept one while it lives, otherwise looked up again.
+  qv::nav::NavAgentComponent* agent();
+
+  qv::scene::Ref<qv::nav::NavAgentComponent> agent_;
   SetupWarnings warnings_;
 };
 

@@ -152,6 +152,16 @@ TEST(AnimalEnemy, ChasesItsDestinationOnlyWhileTheFlagIsSet) {
   w.node("/Goal").setPosition({-6.0f, 0.0f, 1.0f});
   w.frame();
   EXPECT_FLOAT_EQ(agent.agent().destination().x, -6.0f) << "followed every frame";
+
+  // The agent goes away mid-chase: nothing is sent (and nothing breaks) until a new one comes.
+  agent.destroy();
+  w.frame();
+  EXPECT_EQ(w.node("/Dog").getComponent<qv::nav::NavAgentComponent>(), nullptr);
+  w.frames(2);
+  auto& fresh = w.node("/Dog").addComponent<qv::nav::NavAgentComponent>();
+  w.frame();
+  ASSERT_TRUE(fresh.agent().hasDestination()) << "the new agent is not sent";
+  EXPECT_FLOAT_EQ(fresh.agent().destination().x, -6.0f);
 }
 
 }  // namespace
