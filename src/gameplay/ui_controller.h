@@ -11,6 +11,11 @@
 // Pausing (the "Pause" button, or the back key held, one click per frame) works only while the
 // status is None; in a scene with the gameplay HUD the back key is left to that HUD.
 //
+// Its "Home", "Restart" and "Next" act wherever a scene binds them to its own panels' buttons.
+// The harbour mission's status HUD binds none: it shares the gameplay HUD's pause and complete
+// panels, whose buttons belong to that HUD's level flow (bound to both, one tap would start two
+// scene loads, and "Next" would also raise the selected level).
+//
 // While a replay plays (replay_mode.h) neither outcome is taken and no kit is used.
 //
 // Health bar colours: green from full down to 0.7, yellow between 0.4 and 0.7 (both excluded),

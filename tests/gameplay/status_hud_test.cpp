@@ -152,6 +152,15 @@ TEST_F(StatusHud, NextRaisesTheLevelAndReloadsTheScene) {
   EXPECT_EQ(w.component<UIController>("/Status").ref_gameStatus, Status::None) << "a new HUD";
 }
 
+TEST_F(StatusHud, RestartReloadsTheSceneOnTheSameLevel) {
+  hud().GameFailed();
+  hud().ButtonClicked("Restart");
+  w.run(0.12);
+  EXPECT_EQ(Game_Controller::Instance().selected_Level, 4);
+  EXPECT_EQ(w.game.world->scenes().activeSceneName(), "Street");
+  EXPECT_EQ(w.component<UIController>("/Status").ref_gameStatus, Status::None) << "a new HUD";
+}
+
 TEST_F(StatusHud, ButtonsActAfterTheClickSequencesWait) {
   hud().ButtonClicked("Pause");
   w.run(0.12);
