@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <system_error>
 
 #include "app/game_app.h"
 #include "app/game_services.h"
@@ -17,6 +18,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
+#include "platform/scene/world.h"
 #include "shipped_plans.h"
 
 namespace qv::levels {
@@ -68,12 +70,44 @@ expect shown /Canvas/Screens/LevelSelection/Levels/Level1/Stars
 expect hidden /Canvas/Screens/LevelSelection/Levels/Level2/Stars
 )";
 
+// A fresh install's data folder and process, cleared again however the test ends.
+class FreshInstall {
+ public:
+  FreshInstall()
+      : dir_(std::filesystem::temp_directory_path() / ("qv_full_" + std::to_string(getpid()))) {
+    quorvale::resetProcessStatics();
+  }
+  ~FreshInstall() {
+    quorvale::resetProcessStatics();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  FreshInstall(const FreshInstall&) = delete;
+  FreshInstall& operator=(const FreshInstall&) = delete;
+  [[nodiscard]] std::filesystem::path dataDir() const { return dir_ / "data"; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// The scene's nodes go before the services their components use, also when an ASSERT leaves
+// the test early.
+class NodesFirst {
+ public:
+  explicit NodesFirst(scene::World& world) : world_(world) {}
+  ~NodesFirst() { world_.destroyAllNodes(); }
+  NodesFirst(const NodesFirst&) = delete;
+  NodesFirst& operator=(const NodesFirst&) = delete;
+
+ private:
+  scene::World& world_;
+};
+
 TEST(FullPlaythrough, FreshInstallToLevelTwoOpen) {
-  quorvale::resetProcessStatics();
-  const auto dir = std::filesystem::temp_directory_path() / ("qv_full_" + std::to_string(getpid()));
+  const FreshInstall install;
   app::Options options;
   options.headless = true;
-  options.dataDir = (dir / "data").string();
+  options.dataDir = install.dataDir().string();
   const app::AssetPaths paths =
       app::findAssetPaths(QV_SOURCE_DIR "/assets", QV_BUILD_DIR "/quorvale");
   scene::TypeRegistry registry;
@@ -81,6 +115,7 @@ TEST(FullPlaythrough, FreshInstallToLevelTwoOpen) {
   {
     scene::World world(&registry);
     app::GameServices services(options, paths, world);
+    const NodesFirst nodesFirst(world);
     app::useAssetPaths(world.scenes(), paths);
     world.scenes().setWaitForBackgroundReads(true);
     ASSERT_TRUE(world.scenes().readSceneList().empty());
@@ -109,10 +144,7 @@ TEST(FullPlaythrough, FreshInstallToLevelTwoOpen) {
     const int stars = services.prefs().getInt("Mission1Level1Stars", 0);
     EXPECT_GE(stars, 1) << "the level's stars are kept for its tile";
     EXPECT_LE(stars, 3);
-    world.destroyAllNodes();
   }
-  quorvale::resetProcessStatics();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
