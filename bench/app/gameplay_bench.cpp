@@ -11,30 +11,21 @@
 // Run pinned to two cores as well: taskset -c 0,1 build/bench/bench_gameplay
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "app/asset_paths.h"
-#include "app/game_app.h"
+#include "app/bench_game.h"
 #include "app/game_services.h"
-#include "core/game_controller.h"
-#include "core/process_statics.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/scene/type_registry.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace {
@@ -68,84 +59,17 @@ double processCpuMillis() {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// The game process around one world, as GameApp builds it, with a data folder of its own.
-// Process-wide state is cleared around it, so benchmark runs do not see each other.
-class Game {
- public:
-  // `headlessRules`: the game's own headless run, which takes the walkable ground in at a set
-  // frame so the same inputs give the same frames; otherwise the player's, which never waits.
-  Game(bool pictures, int width, int height, bool headlessRules = false) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    quorvale::resetProcessStatics();
-    dir_ =
-        std::filesystem::temp_directory_path() / ("qv_bench_gameplay_" + std::to_string(getpid()));
-    app::Options options;
-    options.headless = true;
-    options.dataDir = (dir_ / "data").string();
-    options.width = width;
-    options.height = height;
-    if (pictures) options.screenshot = (dir_ / "unused.png").string();
-    const app::AssetPaths paths = app::findAssetPaths("", QV_BUILD_DIR "/quorvale");
-    app::registerAllComponents(registry_);
-    world_ = std::make_unique<scene::World>(&registry_);
-    services_ = std::make_unique<app::GameServices>(options, paths, *world_);
-    app::useAssetPaths(world_->scenes(), paths);
-    // Left waiting off: the player's game never waits for a background read.
-    world_->scenes().setWaitForBackgroundReads(false);
-    world_->service<nav::NavigationSystem>()->setTakeBuildsAfterFrames(headlessRules ? 6 : 0);
-    if (const auto errors = world_->scenes().readSceneList(); !errors.empty()) {
-      error_ = errors.front();
-    }
-  }
-  ~Game() {
-    world_->destroyAllNodes();
-    services_.reset();
-    world_.reset();
-    quorvale::resetProcessStatics();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
+using Game = bench::BenchGame;
 
-  [[nodiscard]] const std::string& error() const { return error_; }
-  [[nodiscard]] scene::World& world() { return *world_; }
-  [[nodiscard]] app::GameServices& services() { return *services_; }
-
-  // What the level selection and the garage leave behind before a mission loads.
-  static void choose(int level, int vehicle, int mission = 1) {
-    auto& controller = quorvale::Game_Controller::Instance();
-    controller.selected_Mission = mission;
-    controller.selected_Level = level;
-    controller.selected_vechicle = vehicle;
-  }
-
-  std::string loadNow(const std::string& scene) {
-    const auto errors = world_->scenes().loadNow(scene);
-    return errors.empty() ? std::string() : errors.front();
-  }
-
-  // One frame as the game loop runs it. A drawn frame ends when its picture is finished, as on
-  // a desktop where llvmpipe's swap copies the picture to the window; the offscreen buffer's
-  // swap does not wait for the drawing threads, and a frame would be billed for earlier ones.
-  void frame(float seconds) {
-    services_->beginFrame();
-    world_->frame(seconds);
-    services_->endFrame(seconds);
-    if (render::Window* window = services_->window()) {
-      window->swapBuffers();
-      glFinish();
-    }
-  }
-
- private:
-  std::filesystem::path dir_;
-  scene::TypeRegistry registry_;
-  std::unique_ptr<scene::World> world_;
-  std::unique_ptr<app::GameServices> services_;
-  std::string error_;
-};
+// `headlessRules`: the game's own headless run, which takes the walkable ground in at a set
+// frame so the same inputs give the same frames; otherwise the player's, which never waits.
+bench::BenchGameSetup gameSetup(bool pictures, bool headlessRules = false) {
+  bench::BenchGameSetup setup;
+  setup.name = "gameplay";
+  setup.pictures = pictures;
+  setup.takeNavBuildsAfterFrames = headlessRules ? 6 : 0;
+  return setup;
+}
 
 // The player's thumb on the pad keys: gas for 1.5 s, let go, brake (which backs the car up
 // once it stands) for 1.5 s, let go; the car shuttles back and forth and physics has work.
@@ -202,7 +126,7 @@ bool levelEnded(Game& game) {
 
 void runMissionFrames(benchmark::State& state, bool pictures,
                       std::optional<render::RenderQuality> quality = std::nullopt) {
-  Game game(pictures, 1280, 720);
+  Game game(gameSetup(pictures));
   if (quality) {
     render::Renderer* renderer = game.world().service<render::RenderSystem>()->renderer();
     if (!renderer) {
@@ -257,7 +181,7 @@ void runMissionFrames(benchmark::State& state, bool pictures,
 void runLevelFrames(benchmark::State& state) {
   const int mission = static_cast<int>(state.range(0));
   const int level = static_cast<int>(state.range(1));
-  Game game(false, 1280, 720, true);
+  Game game(gameSetup(false, true));
   if (const std::string e = startMission(game, mission, level); !e.empty()) {
     state.SkipWithError(e.c_str());
     return;
@@ -328,7 +252,7 @@ LoadTiming timeBackgroundLoad(Game& game, const std::string& mission) {
 // `playersWindow`: loads as a player's window does them (GameServices::loadAsAPlayersWindow).
 void runBackgroundLoad(benchmark::State& state, bool pictures, bool playersWindow = false,
                        int mission = 1) {
-  Game game(pictures, 1280, 720);
+  Game game(gameSetup(pictures));
   if (playersWindow) game.services().loadAsAPlayersWindow();
   if (!game.error().empty()) {
     state.SkipWithError(game.error().c_str());
@@ -393,7 +317,7 @@ void LoadMissionRenderedSliced1280x720(benchmark::State& s) {
 // the ask to the tenth menu frame, and for comparison a menu frame once it has settled (frames
 // 30 to 60: drawing, not loading).
 void SplashToMenuRendered1280x720(benchmark::State& state) {
-  Game game(true, 1280, 720);
+  Game game(gameSetup(true));
   game.services().loadAsAPlayersWindow();
   if (!game.error().empty()) {
     state.SkipWithError(game.error().c_str());

@@ -8,25 +8,15 @@
 // QV_SOAK_CYCLES sets the cycles measured (default 100). Run pinned: taskset -c 2,3.
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/asset_paths.h"
-#include "app/game_app.h"
-#include "app/game_services.h"
-#include "core/game_controller.h"
-#include "core/process_statics.h"
-#include "platform/render/window.h"
+#include "app/bench_game.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/scene/type_registry.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -71,76 +61,38 @@ double slope(const std::vector<double>& ys) {
   return d > 0.0 ? (n * sxy - sx * sy) / d : 0.0;
 }
 
-// The game's world and services as GameApp makes them, headless but drawing every frame.
+// The game headless but drawing every frame, the menu and a mission level in turn.
 class DrawnGame {
  public:
-  DrawnGame() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    quorvale::resetProcessStatics();
-    dir_ = std::filesystem::temp_directory_path() / ("qv_bench_soak_" + std::to_string(getpid()));
-    app::Options options;
-    options.headless = true;
-    options.dataDir = (dir_ / "data").string();
-    options.screenshot = (dir_ / "unused.png").string();  // asks for the renderer
-    const app::AssetPaths paths = app::findAssetPaths("", QV_BUILD_DIR "/quorvale");
-    app::registerAllComponents(registry_);
-    world_ = std::make_unique<scene::World>(&registry_);
-    services_ = std::make_unique<app::GameServices>(options, paths, *world_);
-    app::useAssetPaths(world_->scenes(), paths);
-    world_->scenes().setWaitForBackgroundReads(true);
-    if (const auto errors = world_->scenes().readSceneList(); !errors.empty()) {
-      error_ = errors.front();
-    }
-  }
-  ~DrawnGame() {
-    world_->destroyAllNodes();
-    services_.reset();
-    world_.reset();
-    quorvale::resetProcessStatics();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  DrawnGame(const DrawnGame&) = delete;
-  DrawnGame& operator=(const DrawnGame&) = delete;
+  DrawnGame() : game_(setup()) {}
 
-  [[nodiscard]] std::string& error() { return error_; }
+  [[nodiscard]] const std::string& error() const { return error_.empty() ? game_.error() : error_; }
 
   // The menu, then a mission level; false (with error() set) when a scene did not come up.
   bool cycle(int level) {
     if (!show("Main_MenuS")) return false;
-    auto& controller = quorvale::Game_Controller::Instance();
-    controller.selected_Mission = 1;
-    controller.selected_Level = level;
-    controller.selected_vechicle = 0;
+    bench::BenchGame::choose(level, 0);
     return show("Mission1");
   }
 
  private:
+  static bench::BenchGameSetup setup() {
+    bench::BenchGameSetup setup;
+    setup.name = "soak";
+    setup.pictures = true;
+    setup.waitForBackgroundReads = true;
+    return setup;
+  }
+
   bool show(const std::string& scene) {
-    world_->scenes().load(scene);
-    for (int i = 0; i < kFramesPerScene; ++i) frame();
-    if (world_->scenes().activeSceneName() == scene) return true;
+    game_.world().scenes().load(scene);
+    for (int i = 0; i < kFramesPerScene; ++i) game_.frame(1.0f / 60.0f);
+    if (game_.world().scenes().activeSceneName() == scene) return true;
     error_ = scene + " did not load";
     return false;
   }
 
-  // As the windowed loop ends a frame: the picture is swapped and finished, so the driver's
-  // queued drawing is not counted as the game's memory.
-  void frame() {
-    services_->beginFrame();
-    world_->frame(1.0f / 60.0f);
-    services_->endFrame(1.0 / 60.0);
-    if (render::Window* window = services_->window()) {
-      window->swapBuffers();
-      glFinish();
-    }
-  }
-
-  std::filesystem::path dir_;
-  scene::TypeRegistry registry_;
-  std::unique_ptr<scene::World> world_;
-  std::unique_ptr<app::GameServices> services_;
+  bench::BenchGame game_;
   std::string error_;
 };
 
