@@ -101,37 +101,20 @@ struct NavMesh::Detour {
   }
 };
 
-NavMesh::NavMesh() = default;
-NavMesh::~NavMesh() = default;
-NavMesh::NavMesh(NavMesh&&) noexcept = default;
-NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
-
-void NavMesh::clear() {
-  detour_.reset();
-  stats_ = {};
-}
-
-bool NavMesh::ready() const {
-  return detour_ != nullptr;
+void NavMesh::DetourDeleter::operator()(Detour* detour) const {
+  delete detour;
 }
 
 bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
-  clear();
-  settings_ = settings;
-  error_ = validateSettings(settings);
-  if (error_.empty()) error_ = validateInput(input);
   detail::TileBuild tile;
-  if (error_.empty()) {
+  if (startBuild(input, settings)) {
     tile = detail::buildTile(input, settings);
     error_ = tile.error;
   }
   auto detour = std::make_unique<Detour>();
   if (error_.empty()) error_ = detour->attach(tile, settings);
-  if (!error_.empty()) {
-    log::errorf("navmesh build failed: {}", error_);
-    return false;
-  }
-  detour_ = std::move(detour);
+  if (!endBuild()) return false;
+  detour_.reset(detour.release());
   stats_ = tile.stats;
   stats_.islands = detour_->islands->count();
   log::infof("navmesh built: {} polygons in {} islands, {} x {} cells", stats_.polygons,
@@ -166,14 +149,6 @@ NavPath NavMesh::planPath(const glm::vec3& start, const glm::vec3& end) const {
   path.corners = detour_->straighten(from.point, target, polys, cornersComplete);
   path.reachesEnd = sameIsland && corridorComplete && cornersComplete && !path.corners.empty();
   return path;
-}
-
-std::vector<glm::vec3> NavMesh::findPath(const glm::vec3& start, const glm::vec3& end) const {
-  return planPath(start, end).corners;
-}
-
-bool NavMesh::isReachable(const glm::vec3& start, const glm::vec3& end) const {
-  return planPath(start, end).reachesEnd;
 }
 
 std::optional<glm::vec3> NavMesh::nearestPoint(const glm::vec3& p) const {

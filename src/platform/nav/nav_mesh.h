@@ -61,8 +61,19 @@ class NavMesh {
 #endif
 
  private:
+  // The backend's hold on its library's mesh (nav_mesh.cpp, web_nav_mesh.cpp). Its deleter is
+  // the backend's too, so what does not touch the library is written once (nav_mesh_common.cpp).
   struct Detour;
-  std::unique_ptr<Detour> detour_;
+  struct DetourDeleter {
+    void operator()(Detour* detour) const;
+  };
+  // The start of every build: the mesh cleared, the settings taken, the input and settings
+  // checked. False, with error() set, when they cannot be built.
+  bool startBuild(const NavInput& input, const NavBuildSettings& settings);
+  // The end of a build: a failure is logged. True when it built.
+  bool endBuild() const;
+
+  std::unique_ptr<Detour, DetourDeleter> detour_;
   NavBuildSettings settings_;
   NavMeshStats stats_;
   std::string error_;

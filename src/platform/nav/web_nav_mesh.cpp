@@ -76,27 +76,13 @@ struct NavMesh::Detour {
   ~Detour() { qv_nav_free(handle); }
 };
 
-NavMesh::NavMesh() = default;
-NavMesh::~NavMesh() = default;
-NavMesh::NavMesh(NavMesh&&) noexcept = default;
-NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
-
-void NavMesh::clear() {
-  detour_.reset();
-  stats_ = {};
-}
-
-bool NavMesh::ready() const {
-  return detour_ != nullptr;
+void NavMesh::DetourDeleter::operator()(Detour* detour) const {
+  delete detour;
 }
 
 bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
-  clear();
-  settings_ = settings;
-  error_ = validateSettings(settings);
-  if (error_.empty()) error_ = validateInput(input);
   int handle = 0;
-  if (error_.empty()) {
+  if (startBuild(input, settings)) {
     const NavTriangles soup = gatherTriangles(input);
     const std::array<float, 16> config = pageNavConfig(settings);
     handle =
@@ -107,10 +93,7 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
     else if (handle <= 0)
       error_ = "Recast could not build the walkable ground";
   }
-  if (!error_.empty()) {
-    log::errorf("navmesh build failed: {}", error_);
-    return false;
-  }
+  if (!endBuild()) return false;
   adoptPageMesh(handle, settings);
   return true;
 }
@@ -121,8 +104,9 @@ void NavMesh::adoptPageMesh(int handle, const NavBuildSettings& settings) {
   error_.clear();
   std::array<float, 8> figures{};
   qv_nav_stats(handle, figures.data());
-  detour_ = std::make_unique<Detour>();
-  detour_->handle = handle;
+  auto detour = std::make_unique<Detour>();
+  detour->handle = handle;
+  detour_.reset(detour.release());
   stats_.boundsMin = {figures[0], figures[1], figures[2]};
   stats_.boundsMax = {figures[3], figures[4], figures[5]};
   stats_.polygons = static_cast<int>(figures[6]);
@@ -143,14 +127,6 @@ NavPath NavMesh::planPath(const glm::vec3& start, const glm::vec3& end) const {
   }
   path.reachesEnd = reaches != 0 && !path.corners.empty();
   return path;
-}
-
-std::vector<glm::vec3> NavMesh::findPath(const glm::vec3& start, const glm::vec3& end) const {
-  return planPath(start, end).corners;
-}
-
-bool NavMesh::isReachable(const glm::vec3& start, const glm::vec3& end) const {
-  return planPath(start, end).reachesEnd;
 }
 
 std::optional<glm::vec3> NavMesh::nearestPoint(const glm::vec3& p) const {
