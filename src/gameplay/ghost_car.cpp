@@ -236,15 +236,17 @@ void GhostCar::copyMeshes(const Node& from, Node& to, bool light) const {
     copy.lowHeight = mesh->lowHeight;
     copy.offset = mesh->offset;
     copy.rotation = mesh->rotation;
-    copy.transparent = true;
     copy.doubleSided = mesh->doubleSided;
     if (light) {
-      // A lamp keeps its own glow, or a braking ghost would not read as braking.
-      copy.color = {mesh->color.r, mesh->color.g, mesh->color.b, opacity};
+      // A lit lamp is drawn solid in its own glow: see-through, it would sit under the
+      // see-through body drawn over it and a braking ghost would not read as braking.
+      copy.color = mesh->color;
       copy.emissive = mesh->emissive;
       copy.unlit = mesh->unlit;
+      copy.castsShadow = false;  // the see-through body casts none either
       continue;
     }
+    copy.transparent = true;
     copy.color = ghostly(mesh->color, tint, opacity);
     copy.emissive = {tint.r * kGlow, tint.g * kGlow, tint.b * kGlow, 1.0f};
     copy.specular = mesh->specular * 0.5f;

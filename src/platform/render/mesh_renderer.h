@@ -40,6 +40,7 @@ class MeshRenderer : public scene::Component {
   glm::vec2 drift{0.0f};    // water: texture drift, m/s along x and z
   float swell = 0.0f;       // water: wave height, m (a grid shows it; a plane has 4 corners)
   glm::vec4 damage{0.0f};   // set from code: panels facing front, rear, left, right, 0..1
+  bool castsShadow = true;  // set from code: a ghost car's lit lamps cast none
   // Static meshes are merged into their batch root's static batch the first time it is drawn.
   bool isStatic = false;
 

@@ -69,16 +69,17 @@ Material materialOf(const MeshRenderer& m) {
   mat.drift = m.drift;
   mat.swell = m.swell;
   mat.damage = m.damage;
+  mat.castsShadow = m.castsShadow;
   return mat;
 }
 
 std::string materialKey(const Material& m) {
-  return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}",
+  return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}",
                      m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a,
                      static_cast<int>(m.texture), m.textureScale, m.emissive.r, m.emissive.g,
                      m.emissive.b, m.specular, m.unlit, m.transparent, m.doubleSided,
                      m.customTexture.value, m.skyReflect, m.drift.x, m.drift.y, m.swell, m.damage.x,
-                     m.damage.y, m.damage.z, m.damage.w);
+                     m.damage.y, m.damage.z, m.damage.w, m.castsShadow);
 }
 
 void registerRenderComponents(scene::TypeRegistry& registry) {
