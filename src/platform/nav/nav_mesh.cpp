@@ -46,7 +46,7 @@ struct NavMesh::Detour {
     if (!mesh || dtStatusFailed(mesh->init(tile.data.get(), tile.dataSize, DT_TILE_FREE_DATA))) {
       return "Detour could not take the navigation tile";
     }
-    tile.data.release();
+    (void)tile.data.release();  // the mesh frees it now (DT_TILE_FREE_DATA)
     query.reset(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(mesh.get(), settings.maxSearchNodes))) {
       return "Detour could not set up path queries";
@@ -84,7 +84,7 @@ struct NavMesh::Detour {
   [[nodiscard]] std::vector<glm::vec3> straighten(const glm::vec3& from, const glm::vec3& to,
                                                   const std::vector<dtPolyRef>& polys,
                                                   bool& complete) const {
-    std::array<float, kMaxCorners * 3> flat{};
+    std::array<float, static_cast<std::size_t>(kMaxCorners) * 3> flat{};
     int count = 0;
     const dtStatus status =
         query->findStraightPath(&from.x, &to.x, polys.data(), static_cast<int>(polys.size()),
