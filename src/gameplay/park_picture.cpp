@@ -147,7 +147,12 @@ void ParkPicture::Share() {
   share.name = fmt::format("quorvale_m{}_l{}", gc.selected_Mission, gc.selected_Level);
   share.chooserTitle = "Share Via";
   qv::raster::Image picture = toRaster(*shot);
-  drawCaption(picture, caption());
+  try {
+    drawCaption(picture, caption());
+  } catch (const qv::raster::RasterError& e) {
+    tell(fmt::format("No picture shared: {}", e.what()));
+    return;
+  }
   const bool keepInFolder = phone->keepsPicturesInFolder();
   // Where there are no worker threads the work is done when asked for, in the next frame.
   saving_ =
