@@ -35,6 +35,9 @@ std::string_view heaviestPhase(const FrameTimes& f) {
 
 std::string FrameStats::report(std::size_t worst) const {
   std::string out = fmt::format("# first frame over {:.1f} ms after the start\n", firstFrameDone_);
+  for (const auto& [frame, scene] : swaps_) {
+    out += fmt::format("# scene {} swapped in at the end of frame {}\n", scene, frame);
+  }
   out += "# frame times in ms: frame total ui update physics draw end\n";
   for (std::size_t i = 0; i < frames_.size(); ++i) {
     const FrameTimes& f = frames_[i];

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qv::app {
@@ -30,6 +31,9 @@ double millisSinceProcessStart();
 class FrameStats {
  public:
   void add(const FrameTimes& frame) { frames_.push_back(frame); }
+  // A scene swapped in at the end of the frame being timed now (the next one added), so a
+  // reader can tell a load's frames from the play around them.
+  void noteSceneSwap(std::string scene) { swaps_.push_back({frames_.size(), std::move(scene)}); }
   // When the first frame was over, counted from the start of the process.
   void setFirstFrameDone(double millisSinceStart) { firstFrameDone_ = millisSinceStart; }
   [[nodiscard]] std::size_t size() const { return frames_.size(); }
@@ -40,6 +44,7 @@ class FrameStats {
 
  private:
   std::vector<FrameTimes> frames_;
+  std::vector<std::pair<std::size_t, std::string>> swaps_;
   double firstFrameDone_ = 0.0;
 };
 

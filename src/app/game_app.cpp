@@ -75,6 +75,10 @@ GameApp::GameApp(Options options, const std::filesystem::path& executable)
   useAssetPaths(world_->scenes(), paths_);
   world_->scenes().setWaitForBackgroundReads(options_.headless);
   world_->setPhaseTiming(!options_.frameStats.empty());
+  if (!options_.frameStats.empty()) {
+    world_->scenes().addSceneLoadedHook(
+        [this](const std::string& scene) { frameStats_.noteSceneSwap(scene); });
+  }
 }
 
 GameApp::~GameApp() {

@@ -81,6 +81,11 @@ frames=$(grep -c '^[0-9]' "$work/stats.txt" 2>/dev/null)
 [ "$frames" = "7" ] || { echo "FAIL frame stats: $frames frame lines, expected 7"; failures=$((failures + 1)); }
 grep -qE '^# [0-9]+ [0-9.]+ (ui|update|physics|draw|end)$' "$work/stats.txt" ||
   { echo "FAIL frame stats: no worst frame with its phase"; cat "$work/stats.txt"; failures=$((failures + 1)); }
+printf 'wait 2f\nload Other\nwait 2f\n' > "$work/swap.txt"
+out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --script "$work/swap.txt" --frame-stats "$work/swap-stats.txt" 2>&1)
+check "frame stats over a scene load" 0 $? "$out"
+grep -qx '# scene Other swapped in at the end of frame 2' "$work/swap-stats.txt" ||
+  { echo "FAIL frame stats: the swap frame is not named"; cat "$work/swap-stats.txt"; failures=$((failures + 1)); }
 out=$("$game" --headless --data-dir "$work/d" --assets "$data/ok" --frames 1 --frame-stats "$work/no/such/dir/s.txt" 2>&1)
 check "frame stats unwritable" 1 $? "$out" "cannot write the frame stats"
 
