@@ -99,7 +99,8 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
 }
 
 void GameServices::loadAsAPlayersWindow() {
-  renderSystem_->setBuildBudget(8.0);  // a scene's scenery over frames
+  renderSystem_->setBuildBudget(8.0);   // a scene's scenery over frames
+  world_.scenes().setBuildBudget(6.0);  // and its nodes before that, behind the loading screen
   if (renderer_) renderer_->prepareAhead();
   if (uiRenderer_) uiRenderer_->setRasterizeInBackground(true);
   world_.scenes().setWaitForBackgroundReads(false);

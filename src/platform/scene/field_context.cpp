@@ -12,15 +12,29 @@ void FieldContext::defer(std::function<void(FieldContext&)> resolve) {
 }
 
 void FieldContext::runDeferred() {
+  runDeferred([] { return false; });
+}
+
+bool FieldContext::runDeferred(const std::function<bool()>& stop) {
   // Resolutions may not add more; take the list so a nested defer cannot invalidate it.
-  auto pending = std::move(deferred_);
-  deferred_.clear();
-  for (auto& d : pending) {
+  if (!runUnderWay_) {
+    running_ = std::move(deferred_);
+    deferred_.clear();
+    nextRunning_ = 0;
+    runUnderWay_ = true;
+  }
+  constexpr std::size_t kStopCheckEvery = 64;  // resolutions between looks at the clock
+  for (std::size_t ran = 0; nextRunning_ < running_.size(); ++nextRunning_, ++ran) {
+    if (ran > 0 && ran % kStopCheckEvery == 0 && stop()) return false;
+    Deferred& d = running_[nextRunning_];
     file_ = d.file;
     pointer_ = d.pointer;
     owner_ = d.owner;
     d.resolve(*this);
   }
+  running_.clear();
+  runUnderWay_ = false;
+  return true;
 }
 
 FieldContext::Scope::Scope(FieldContext& ctx, std::string_view token)

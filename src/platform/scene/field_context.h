@@ -39,6 +39,9 @@ class FieldContext {
   // Runs `resolve` after the whole tree is built, with the pointer and owner of now.
   void defer(std::function<void(FieldContext&)> resolve);
   void runDeferred();
+  // The same, stopping between resolutions when `stop()` says so; true once all have run.
+  // Calls after a stop go on where it stopped.
+  bool runDeferred(const std::function<bool()>& stop);
   [[nodiscard]] Node* resolveNode(std::string_view path) const { return resolver_(path, owner_); }
 
   // Scoped descent into a JSON member or element, for messages.
@@ -71,6 +74,9 @@ class FieldContext {
   const AssetCatalog* assets_;
   const TypeRegistry* registry_ = nullptr;
   std::vector<Deferred> deferred_;
+  std::vector<Deferred> running_;  // taken from deferred_ by the run under way
+  std::size_t nextRunning_ = 0;
+  bool runUnderWay_ = false;
 };
 
 // JSON pointer escaping of one reference token ("~" -> "~0", "/" -> "~1").

@@ -28,6 +28,7 @@ SceneManager::~SceneManager() {
   // A background read still running must end before the manager goes.
   if (background_ && background_->future_.valid()) background_->future_.wait();
   if (trimming_.valid()) trimming_.wait();
+  if (releasing_.valid()) releasing_.wait();
 }
 
 void SceneManager::setAssetRoot(std::filesystem::path root) {
@@ -145,15 +146,13 @@ void SceneManager::finishBackgroundLoad() {
   }
   std::vector<std::string> errors;
   if (!job.built_) {
-    const SceneBlueprint bp = job.future_.get();
     if (waitForReads_) {
       // Headless runs swap in this frame, as they always did: their scripts count frames.
+      const SceneBlueprint bp = job.future_.get();
       job.done_ = true;
       job.failed_ = !swapTo(bp, &errors);
-    } else {
-      // A player's game builds the nodes now and swaps them in at the end of the next frame.
-      job.built_ = build(bp, &errors);
-      job.builtNodeCount_ = bp.nodeCount;
+    } else if (buildSlice(job, &errors)) {
+      // A player's game swaps the built nodes in at the end of the next frame.
       job.failed_ = !job.built_;
       job.done_ = job.failed_;
     }
@@ -164,6 +163,48 @@ void SceneManager::finishBackgroundLoad() {
   }
   for (const auto& e : errors) log::error(e);
   if (job.done_ && background_ == held) background_.reset();
+}
+
+bool SceneManager::buildSlice(BackgroundLoad& job, std::vector<std::string>* errors) {
+  if (!job.builder_) {
+    job.blueprint_.emplace(job.future_.get());
+    job.builtNodeCount_ = job.blueprint_->nodeCount;
+    job.builder_ =
+        std::make_unique<SceneBuilder>(*job.blueprint_, world_.registry(), catalog_, &world_);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const double budget = buildBudgetMs_;
+  const bool complete = job.builder_->advance([start, budget] {
+    if (budget <= 0.0) return false;
+    const auto spent = std::chrono::steady_clock::now() - start;
+    return std::chrono::duration<double, std::milli>(spent).count() > budget;
+  });
+  if (!complete) return false;
+  InstantiatedScene scene = job.builder_->take();
+  job.builder_.reset();
+  releaseBlueprint(job);
+  if (scene.ok()) {
+    job.built_ = std::move(scene);
+  } else {
+    *errors = std::move(scene.errors);
+    failedName_ = job.sceneName_;
+  }
+  return true;
+}
+
+// A mission's parsed file is a few megabytes in thousands of small pieces; a player's game
+// frees them on another thread (nothing else holds them) instead of in a frame.
+void SceneManager::releaseBlueprint(BackgroundLoad& job) {
+  auto blueprint = std::make_shared<SceneBlueprint>(std::move(*job.blueprint_));
+  job.blueprint_.reset();
+  if (!kWorkerThreads) return;
+  if (releasing_.valid()) releasing_.wait();
+  try {
+    releasing_ = std::async(std::launch::async,
+                            [blueprint = std::move(blueprint)]() mutable { blueprint.reset(); });
+  } catch (const std::system_error&) {
+    // Freed here, as the lambda's copy goes.
+  }
 }
 
 // A scene load frees a whole scene and allocates the next one: thousands of nodes, components,

@@ -1,8 +1,9 @@
 #pragma once
 // Scene loading by name or build index. A plain load takes effect at the end of the frame; a
 // background load reads and parses the file on another thread while frames go on, then on the
-// main thread builds the new scene's nodes at the end of one frame and swaps them in at the end
-// of the next, so no single frame pays for both. A scene with errors is logged and the current one
+// main thread builds the new scene's nodes at the end of one frame (or of several, a slice of
+// time each, with a build budget) and swaps them in at the end of the next, so no single frame
+// pays for both. A scene with errors is logged and the current one
 // keeps running. Nodes marked to survive loads stay.
 
 #include <filesystem>
@@ -34,6 +35,8 @@ class BackgroundLoad {
   friend class SceneManager;
   std::string sceneName_;
   std::future<SceneBlueprint> future_;
+  std::optional<SceneBlueprint> blueprint_;  // read, being built
+  std::unique_ptr<SceneBuilder> builder_;
   std::optional<InstantiatedScene> built_;  // nodes made, not swapped in yet
   std::size_t builtNodeCount_ = 0;
   bool read_ = false;
@@ -77,6 +80,9 @@ class SceneManager {
   // Headless runs wait for a background read at the end of the frame that started it, so the
   // same inputs give the same frames; the player's game never waits.
   void setWaitForBackgroundReads(bool wait) { waitForReads_ = wait; }
+  // A player's game builds a background load's nodes for about this many milliseconds at the
+  // end of each frame until they are all made; zero builds them all in one frame.
+  void setBuildBudget(double milliseconds) { buildBudgetMs_ = milliseconds; }
   [[nodiscard]] bool loadPending() const { return pending_.has_value() || background_ != nullptr; }
   // The scene whose latest load failed (its errors were logged), until a load succeeds; empty
   // when the latest load went through. Screens waiting for a scene use it to offer a way back.
@@ -98,6 +104,9 @@ class SceneManager {
                                          std::vector<std::string>* errors);
   void adopt(InstantiatedScene scene, const std::string& name, std::size_t nodeCount);
   void finishBackgroundLoad();
+  // A slice of building the read scene; true once its nodes are made or it failed.
+  bool buildSlice(BackgroundLoad& job, std::vector<std::string>* errors);
+  void releaseBlueprint(BackgroundLoad& job);
   void returnFreedMemory();
 
   World& world_;
@@ -112,7 +121,9 @@ class SceneManager {
   std::vector<std::pair<int, std::function<void(const std::string&)>>> loadedHooks_;
   int nextHookId_ = 1;
   bool waitForReads_ = false;
+  double buildBudgetMs_ = 0.0;
   std::future<void> trimming_;
+  std::future<void> releasing_;
 };
 
 }  // namespace qv::scene
