@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/scene/call.h"
@@ -60,6 +61,13 @@ class Panel : public Component {
   std::vector<Call> onClick;
 };
 
+// Numbers its instances as they are made, so two builds can be compared for their order.
+class Made : public Component {
+ public:
+  static inline int next = 0;
+  int order = next++;
+};
+
 class SceneFiles : public ::testing::Test {
  protected:
   SceneFiles() : world(&registry) {
@@ -81,6 +89,7 @@ class SceneFiles : public ::testing::Test {
         .field("screens", &Panel::screens)
         .field("days", &Panel::days)
         .field("onClick", &Panel::onClick);
+    registry.add<Made>("Made");
     root =
         std::filesystem::temp_directory_path() / ("qv_scene_files_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "scenes");
@@ -233,6 +242,66 @@ TEST_F(SceneFiles, BrokenFilesNameFileAndPointer) {
   }
 }
 
+// Built a few nodes at a time, a scene comes out as built at once: the same tree, components
+// made in the same order, references (forward ones too) resolved, and errors found at the end.
+TEST_F(SceneFiles, BuildingInPiecesGivesTheSameSceneAsBuildingAtOnce) {
+  std::string text = R"({"nodes": [)";
+  for (int g = 0; g < 12; ++g) {
+    text += g ? "," : "";
+    text += R"({"name": "G)" + std::to_string(g) +
+            R"(", "components": [{"type": "Made"}], "children": [)";
+    for (int c = 0; c < 9; ++c) {
+      text += c ? "," : "";
+      text +=
+          R"({"name": "C)" + std::to_string(c) +
+          R"(", "components": [{"type": "Made"}, {"type": "Panel", "screen": "/G11/C8", "target": "Button"}],
+                  "children": [{"prefab": "prefabs/button.json"}]})";
+    }
+    text += "]}";
+  }
+  const std::string broken =
+      text + R"(, {"name": "Bad", "components": [{"type": "Panel", "nope": 1}]}]})";
+  text += "]}";
+  const auto made = [](const std::vector<std::unique_ptr<Node>>& roots) {
+    std::vector<std::pair<std::string, int>> out;
+    std::function<void(const Node&)> walk = [&](const Node& n) {
+      for (const auto* m : n.getComponents<Made>()) out.emplace_back(n.path(), m->order);
+      for (const auto& child : n.children()) walk(*child);
+    };
+    for (const auto& r : roots) walk(*r);
+    const int first =
+        out.empty() ? 0 : std::min_element(out.begin(), out.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                          })->second;
+    for (auto& [path, order] : out) order -= first;
+    return out;
+  };
+  const SceneBlueprint bp = parseSceneBlueprint(root, "scenes/Test.json", text, "Test");
+  const InstantiatedScene whole = instantiateScene(bp, registry, nullptr, &world);
+  ASSERT_TRUE(whole.ok()) << whole.errors.front();
+  SceneBuilder builder(bp, registry, nullptr, &world);
+  int slices = 1;
+  while (!builder.advance([] { return true; })) ++slices;
+  const InstantiatedScene pieces = builder.take();
+  ASSERT_TRUE(pieces.ok()) << pieces.errors.front();
+  EXPECT_GT(slices, 20) << "a slice stops soon after its time is up";
+  EXPECT_EQ(made(pieces.roots), made(whole.roots));
+  const Node* c3 = findInRoots(pieces.roots, "/G4/C3");
+  ASSERT_NE(c3, nullptr);
+  EXPECT_EQ(c3->getComponent<Panel>()->screen.get(), findInRoots(pieces.roots, "/G11/C8"));
+  EXPECT_EQ(&c3->getComponent<Panel>()->target->node(), findInRoots(pieces.roots, "/G4/C3/Button"));
+  EXPECT_NE(findInRoots(pieces.roots, "/G11/C8/Button/Label"), nullptr);
+
+  const SceneBlueprint bad = parseSceneBlueprint(root, "scenes/Test.json", broken, "Test");
+  SceneBuilder failing(bad, registry, nullptr, &world);
+  while (!failing.advance([] { return true; })) {
+  }
+  const InstantiatedScene failed = failing.take();
+  ASSERT_EQ(failed.errors.size(), 1U);
+  EXPECT_NE(failed.errors.front().find("unknown field nope"), std::string::npos);
+  EXPECT_TRUE(failed.roots.empty()) << "a scene with errors is thrown away whole";
+}
+
 TEST_F(SceneFiles, ManagerLoadsByNameAndIndexAndKeepsTheSceneOnErrors) {
   write("scenes/scene_list.json", R"({"scenes": ["First", "Second", "Broken"]})");
   write("scenes/First.json",
@@ -348,6 +417,49 @@ TEST(BackgroundLoad, APlayersGameBuildsTheNodesInOneFrameAndSwapsThemInTheNext) 
   }
   EXPECT_NE(world.find("/New"), nullptr);
   EXPECT_EQ(world.find("/Old"), nullptr);
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace qv::scene
+
+namespace qv::scene {
+namespace {
+
+// With a build budget the nodes of a big scene are made over several frames while the old
+// scene runs; the frame after the last piece swaps the whole scene in.
+TEST(BackgroundLoad, ABuildBudgetSpreadsTheNodesOverFramesBeforeTheSwap) {
+  const auto root =
+      std::filesystem::temp_directory_path() / ("qv_bg_budget_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "scenes");
+  std::ofstream(root / "scenes/Old.json") << R"({"nodes": [{"name": "Old"}]})";
+  {
+    std::ofstream out(root / "scenes/Big.json");
+    out << R"({"nodes": [)";
+    for (int i = 0; i < 3000; ++i) out << (i ? "," : "") << R"({"name": "N)" << i << R"("})";
+    out << "]}";
+  }
+  TypeRegistry registry;
+  World world(&registry);
+  world.scenes().setAssetRoot(root);
+  world.scenes().setBuildBudget(0.001);
+  ASSERT_TRUE(world.scenes().loadNow("Old").empty());
+  auto job = world.scenes().loadInBackground("Big");
+  for (int i = 0; i < 100000 && job->progress() < 0.9f; ++i) {
+    world.frame(0.016f);
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  int buildingFrames = 0;
+  while (!job->done() && buildingFrames < 10000) {
+    EXPECT_NE(world.find("/Old"), nullptr) << "the old scene runs while the new one is built";
+    world.frame(0.016f);
+    ++buildingFrames;
+  }
+  EXPECT_GT(buildingFrames, 3);
+  EXPECT_EQ(world.scenes().activeSceneName(), "Big");
+  EXPECT_EQ(world.find("/Old"), nullptr);
+  EXPECT_EQ(world.roots().size(), 3000U);
+  EXPECT_NE(world.find("/N2999"), nullptr);
   std::filesystem::remove_all(root);
 }
 
