@@ -6,7 +6,8 @@
 //     traffic level (20): MissionFramesHeadless/MISSION/LEVEL, microseconds a 60 Hz frame;
 //   - the background load from the main menu: menu frames go on while the mission is read on
 //     the other thread, then it is swapped in; wall time until the mission ran its first frame,
-//     and the longest frame on the way (also as a player's window loads, for each mission);
+//     and the longest frame on the way (also as a player's window loads, for each mission, at
+//     High and at Low), beside a mission frame once the load is over;
 //   - the splash handing over to the main menu as a player's window does it.
 // Run pinned to two cores as well: taskset -c 0,1 build/bench/bench_gameplay
 
@@ -213,7 +214,8 @@ struct LoadTiming {
   double loadMs = 0.0;
   double readMs = 0.0;  // until the other thread had read the file
   double longestFrameMs = 0.0;
-  double firstMissionFrameMs = 0.0;  // the frame after the swap: the level's own setting up
+  double firstMissionFrameMs = 0.0;    // the frame after the swap: the level's own setting up
+  double settledMissionFrameMs = 0.0;  // a mission frame once the load is over, for comparison
   int frames = 0;
   std::string error;
 };
@@ -243,6 +245,14 @@ LoadTiming timeBackgroundLoad(Game& game, const std::string& mission) {
     if (out.readMs == 0.0 && job->progress() > 0.0f) out.readMs = millisSince(start);
   }
   out.loadMs = millisSince(start);
+  // What a mission frame costs at this step anyway: frames 10 to 20 after the load.
+  constexpr int kSettleFrames = 10;
+  constexpr int kSettledFrames = 10;
+  for (int i = 0; i < kSettleFrames + kSettledFrames; ++i) {
+    const Clock::time_point frameStart = Clock::now();
+    game.frame(kFrameSeconds);
+    if (i >= kSettleFrames) out.settledMissionFrameMs += millisSince(frameStart) / kSettledFrames;
+  }
   if (job->failed() || game.world().scenes().activeSceneName() != mission || !levelShown(game)) {
     out.error = "the mission scene did not load in the background";
   }
@@ -250,10 +260,12 @@ LoadTiming timeBackgroundLoad(Game& game, const std::string& mission) {
 }
 
 // `playersWindow`: loads as a player's window does them (GameServices::loadAsAPlayersWindow).
+// `quality`: a fixed step of the ladder instead of the scripted runs' High.
 void runBackgroundLoad(benchmark::State& state, bool pictures, bool playersWindow = false,
-                       int mission = 1) {
+                       int mission = 1, std::optional<render::GraphicsChoice> quality = {}) {
   Game game(gameSetup(pictures));
   if (playersWindow) game.services().loadAsAPlayersWindow();
+  if (quality) game.world().service<render::RenderSystem>()->setGraphicsChoice(*quality);
   if (!game.error().empty()) {
     state.SkipWithError(game.error().c_str());
     return;
@@ -263,6 +275,7 @@ void runBackgroundLoad(benchmark::State& state, bool pictures, bool playersWindo
   double readMs = 0.0;
   double longestMs = 0.0;
   double firstFrameMs = 0.0;
+  double settledMs = 0.0;
   int frames = 0;
   for (auto _ : state) {
     if (const std::string e = game.loadNow(kMenu); !e.empty()) {
@@ -280,6 +293,7 @@ void runBackgroundLoad(benchmark::State& state, bool pictures, bool playersWindo
     readMs += t.readMs;
     longestMs = std::max(longestMs, t.longestFrameMs);
     firstFrameMs += t.firstMissionFrameMs;
+    settledMs += t.settledMissionFrameMs;
     frames += t.frames;
   }
   using C = benchmark::Counter;
@@ -287,6 +301,7 @@ void runBackgroundLoad(benchmark::State& state, bool pictures, bool playersWindo
   state.counters["read_ms"] = C(readMs, C::kAvgIterations);
   state.counters["longest_frame_ms"] = longestMs;  // the worst over all loads
   state.counters["first_mission_frame_ms"] = C(firstFrameMs, C::kAvgIterations);
+  state.counters["settled_mission_frame_ms"] = C(settledMs, C::kAvgIterations);
   state.counters["frames_during_load"] = C(static_cast<double>(frames), C::kAvgIterations);
 }
 
@@ -310,6 +325,10 @@ void LoadMissionRendered1280x720(benchmark::State& s) {
 // surface pictures made ahead, sprites in the background, the swap over two frames. By mission.
 void LoadMissionRenderedSliced1280x720(benchmark::State& s) {
   runBackgroundLoad(s, true, true, static_cast<int>(s.range(0)));
+}
+// The same on Low, the step a player's window starts on with two cores of software GL.
+void LoadMissionRenderedSlicedLow1280x720(benchmark::State& s) {
+  runBackgroundLoad(s, true, true, static_cast<int>(s.range(0)), render::GraphicsChoice::low);
 }
 
 // The splash handing over to the main menu as a player's window does it: wall time from the
@@ -386,6 +405,11 @@ BENCHMARK(LoadMissionRendered1280x720)
     ->UseManualTime()
     ->Iterations(5);
 BENCHMARK(LoadMissionRenderedSliced1280x720)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->DenseRange(1, 3);
+BENCHMARK(LoadMissionRenderedSlicedLow1280x720)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5)
