@@ -42,6 +42,11 @@ struct FrameSettings {
   // car); a radius of zero turns shadows off.
   glm::vec3 shadowFocus{0.0F};
   float shadowRadius = 40.0F;
+
+  // Every draw of the frame goes through with its pixels cut to one: software GL builds the
+  // code for each state a draw needs the first time it meets it, and a covered frame can pay
+  // for that instead of the first one shown.
+  bool warmUpOnly = false;
 };
 
 // Explains why the settings cannot make a frame (viewport, matrices, fog range); empty when

@@ -157,6 +157,10 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
       shadowed ? fitShadowProjection(s.directionToSun, s.shadowFocus, shadowRadius, shadowMapSize(),
                                      std::max(kMinCasterHeight, shadowRadius))
                : ShadowProjection{};
+  if (s.warmUpOnly) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+  }
   MeshPass pass;
   collectDraws(frame, pass, shadowed, shadow.viewProjection);
   if (shadowed) renderShadowPass(pass, shadow.viewProjection);
@@ -188,6 +192,7 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   renderOverlay(frame);
 
   glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
   lastViewport_ = s.viewportSize;
   frameRendered_ = true;
   if (const GLenum error = glGetError(); error != GL_NO_ERROR) {

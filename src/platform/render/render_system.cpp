@@ -255,6 +255,16 @@ void RenderSystem::drawCover() {
   renderer_->drawQuads2D({&cover, 1});
 }
 
+void RenderSystem::warmUp() {
+  warmedUp_ = true;
+  FrameSettings settings = frameSettings();
+  settings.warmUpOnly = true;
+  renderer_->beginFrame(settings);
+  drawStatic();
+  drawDynamic();
+  renderer_->endFrame();
+}
+
 void RenderSystem::setGraphicsChoice(GraphicsChoice choice) {
   choice_ = choice;
   applyQuality();
@@ -311,6 +321,12 @@ void RenderSystem::render() {
     projection_ = glm::perspective(glm::radians(55.0f), aspect, 0.1f, 400.0f);
   }
   building_ = !buildStatic();
+  if (building_) {
+    warmedUp_ = false;
+  } else if (!warmedUp_) {
+    warmUp();
+    building_ = true;
+  }
   const bool covered = std::exchange(coverWorld_, false);
   if (building_ || covered) {
     FrameSettings cover = frameSettings();

@@ -61,6 +61,9 @@ class RenderSystem {
   // cells a frame, for about this many milliseconds, and until it is all built frames show
   // only a cover in the loading screen's colours instead of a half-built city. Zero builds
   // everything in the frame that needs it (scripted runs: their pictures come at fixed frames).
+  // With a budget, the frame after the last piece is built is covered too: it draws the
+  // scenery once with its pixels cut away, so the first frame shown does not wait for software
+  // GL to build its shading code. building() is true through it.
   void setBuildBudget(double milliseconds) { buildBudgetMs_ = milliseconds; }
   [[nodiscard]] bool building() const { return building_; }
 
@@ -110,6 +113,8 @@ class RenderSystem {
   bool buildStatic();
   void drawStatic();
   void drawCover();
+  // The scene once with its pixels cut away (see setBuildBudget).
+  void warmUp();
   // A frame's share of building: at least one step of work, then as many as the budget allows.
   struct BuildClock {
     std::chrono::steady_clock::time_point start;
@@ -147,6 +152,7 @@ class RenderSystem {
   std::map<const scene::Node*, Batch> batches_;
   double buildBudgetMs_ = 0.0;
   bool building_ = false;
+  bool warmedUp_ = true;  // since the scenery was last built in pieces
   bool coverWorld_ = false;
   GraphicsChoice choice_ = GraphicsChoice::automatic;
   bool adaptive_ = false;

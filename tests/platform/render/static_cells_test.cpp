@@ -73,6 +73,31 @@ TEST_F(StaticCells, ABudgetSpreadsTheBuildOverCoveredFramesAndEndsWithTheSameSce
   EXPECT_EQ(system_->lastStats().drawCalls, sliced.drawCalls) << "the new box is in a built cell";
 }
 
+// With a budget the frame after the last piece is still covered (it meets the world's draws
+// with the pixels cut away); the next frame shows the whole world, as every later frame does.
+TEST_F(StaticCells, AfterABuildInPiecesOneMoreCoveredFrameThenTheWholeWorld) {
+  const auto centre = [](const Image& image) {
+    const auto at =
+        static_cast<std::size_t>((image.height / 2 * image.width + image.width / 2) * 4);
+    return std::vector<std::uint8_t>(image.pixels.begin() + static_cast<std::ptrdiff_t>(at),
+                                     image.pixels.begin() + static_cast<std::ptrdiff_t>(at + 4));
+  };
+  system_->setBuildBudget(1e-6);
+  int covered = 0;
+  system_->render();
+  Image cover;
+  while (system_->building() && covered < 1000) {
+    cover = renderer_->readPixels();
+    ++covered;
+    system_->render();
+  }
+  ASSERT_GT(covered, 1);
+  const Image first = renderer_->readPixels();
+  system_->render();
+  EXPECT_EQ(first.pixels, renderer_->readPixels().pixels) << "the first frame shown is whole";
+  EXPECT_NE(centre(cover), centre(first)) << "the last covered frame shows the cover";
+}
+
 // A screen that hides the world (a loading screen, the splash) asks for a cover each frame:
 // that frame draws the UI and nothing of the world, and the next frame not asked for draws the
 // world again.
