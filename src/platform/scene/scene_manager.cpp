@@ -9,6 +9,10 @@
 #if defined(__GLIBC__)  // defined by the standard headers above
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "platform/compat/worker_threads.h"
 #include "platform/log/log.h"
@@ -16,6 +20,19 @@
 #include "platform/scene/world.h"
 
 namespace qv::scene {
+
+namespace {
+
+// Work beside the frames yields to them: on a phone-class pair of cores the frame and the
+// software rasterizer's threads have every core, and a read or a free left to run at the same
+// priority lengthens the frames it shares them with.
+void yieldToTheFrames() {
+#if defined(__linux__)
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);  // this thread only
+#endif
+}
+
+}  // namespace
 
 float BackgroundLoad::progress() const {
   if (done_) return 1.0f;
@@ -101,10 +118,14 @@ std::shared_ptr<const BackgroundLoad> SceneManager::loadInBackground(const std::
   auto read = [root = assetRoot_, file = fileOf(name), name] {
     return readSceneBlueprint(root, file, name);
   };
+  auto readBeside = [read] {
+    yieldToTheFrames();
+    return read();
+  };
   // Without threads (the web build) the read runs in the frame that looks for it.
   try {
-    job->future_ = kWorkerThreads ? std::async(std::launch::async, read)  // a copy: the fallback
-                                  : std::async(std::launch::deferred, read);  // still needs it
+    job->future_ = kWorkerThreads ? std::async(std::launch::async, readBeside)  // the fallback
+                                  : std::async(std::launch::deferred, read);    // still needs read
   } catch (const std::system_error&) {
     job->future_ = std::async(std::launch::deferred, std::move(read));
   }
@@ -217,6 +238,10 @@ void SceneManager::releaseBlueprint(BackgroundLoad& job) {
 void SceneManager::returnFreedMemory() {
 #if defined(__GLIBC__)
   const auto trim = [] { malloc_trim(0); };
+  const auto trimBeside = [trim] {
+    yieldToTheFrames();
+    trim();
+  };
   if (waitForReads_) {
     trim();
     return;
@@ -226,7 +251,7 @@ void SceneManager::returnFreedMemory() {
     return;  // the last one is still at it
   }
   try {
-    trimming_ = std::async(std::launch::async, trim);
+    trimming_ = std::async(std::launch::async, trimBeside);
   } catch (const std::system_error&) {
     trim();
   }
