@@ -77,10 +77,7 @@ TEST_F(StaticCells, ABudgetSpreadsTheBuildOverCoveredFramesAndEndsWithTheSameSce
 // with the pixels cut away); the next frame shows the whole world, as every later frame does.
 TEST_F(StaticCells, AfterABuildInPiecesOneMoreCoveredFrameThenTheWholeWorld) {
   const auto centre = [](const Image& image) {
-    const auto at =
-        static_cast<std::size_t>((image.height / 2 * image.width + image.width / 2) * 4);
-    return std::vector<std::uint8_t>(image.pixels.begin() + static_cast<std::ptrdiff_t>(at),
-                                     image.pixels.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    return image.at(image.width / 2, image.height / 2);
   };
   system_->setBuildBudget(1e-6);
   int covered = 0;
