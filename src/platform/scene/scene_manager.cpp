@@ -118,8 +118,9 @@ std::shared_ptr<const BackgroundLoad> SceneManager::loadInBackground(const std::
   auto read = [root = assetRoot_, file = fileOf(name), name] {
     return readSceneBlueprint(root, file, name);
   };
-  auto readBeside = [read] {
-    yieldToTheFrames();
+  // A run that waits for the read (headless) wants it done soonest instead.
+  auto readBeside = [read, yield = !waitForReads_] {
+    if (yield) yieldToTheFrames();
     return read();
   };
   // Without threads (the web build) the read runs in the frame that looks for it.
