@@ -142,7 +142,9 @@ void GameApp::runFrame(double seconds) {
   // The rest of the world's frame is the drawing hooks, and then the swap.
   f.draw =
       std::max(0.0, ms(worldDone - uiDone) - f.update - f.physics - f.end) + ms(end - worldDone);
-  if (frameStats_.size() == 0) frameStats_.setFirstFrameDone(millisSinceProcessStart());
+  if (frameStats_.size() == 0) {
+    frameStats_.setFirstFrameDone(millisSinceProcessStart(), wallClockMillis());
+  }
   frameStats_.add(f);
 }
 
