@@ -251,7 +251,7 @@ bool GameApp::windowedFrame() {
   loop.last = now;
   input->update(static_cast<float>(dt));
   runFrame(dt);
-  services_->openAudioOutput();  // after the first frame is up; nothing from then on
+  services_->startAfterFirstFrame();
   if (window->isMinimised()) SDL_Delay(16);
   ++loop.frames;
   return true;

@@ -84,6 +84,30 @@ bool fillsWindow(const render::Quad2D& q, glm::vec2 window) {
   return window.x > 0.0f && window.y > 0.0f && covers(q.dest) && (!q.clip || covers(*q.clip));
 }
 
+// Work for a worker thread; where there are none (the web build) it is done here and now, and
+// the next frame takes its result.
+template <class Work>
+auto onWorker(Work work) -> std::future<decltype(work())> {
+  if (kWorkerThreads) {
+    try {
+      return std::async(std::launch::async, work);  // a copy: the fallback needs it
+    } catch (const std::system_error&) {
+      // no thread to be had: done here, as below
+    }
+  }
+  auto done = std::async(std::launch::deferred, std::move(work));
+  done.wait();
+  return done;
+}
+
+std::unique_ptr<raster::GlyphAtlas> makeAtlas(const std::tuple<bool, int, int>& key) {
+  const auto& [bold, pixelSize, outlinePx] = key;
+  raster::GlyphAtlasOptions options;
+  options.outlinePx = outlinePx;
+  return std::make_unique<raster::GlyphAtlas>(raster::systemFont(raster::kUiFontFamily, bold),
+                                              pixelSize, options);
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(render::Renderer& renderer, const SpriteLibrary& sprites)
@@ -91,6 +115,7 @@ UiRenderer::UiRenderer(render::Renderer& renderer, const SpriteLibrary& sprites)
 
 UiRenderer::~UiRenderer() {
   if (rastering_.valid()) rastering_.wait();  // the worker reads the cache
+  if (makingAtlases_.valid()) makingAtlases_.wait();
   for (auto& [key, tex] : spriteTextures_) renderer_.destroyTexture(tex.texture);
   for (auto& [key, a] : atlases_) renderer_.destroyTexture(a.texture);
 }
@@ -156,7 +181,7 @@ void UiRenderer::startRasterizing() {
   }
   wanted_.clear();
   // The cache is thread-safe and the descriptions outlive this renderer.
-  auto rasterize = [this, work = std::move(work)] {
+  rastering_ = onWorker([this, work = std::move(work)] {
     std::vector<Rastered> out;
     for (const auto& [key, desc] : work) {
       const auto& [name, width, height] = key;
@@ -169,18 +194,44 @@ void UiRenderer::startRasterizing() {
       out.push_back({key, std::move(image)});
     }
     return out;
-  };
-  if (kWorkerThreads) {
-    try {
-      rastering_ = std::async(std::launch::async, rasterize);  // a copy: the fallback needs it
-      return;
-    } catch (const std::system_error&) {
-      // no thread to be had: rasterized here, as below
-    }
+  });
+}
+
+void UiRenderer::takeMadeAtlases() {
+  if (!makingAtlases_.valid() ||
+      makingAtlases_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return;
   }
-  // No threads (the web build): this frame rasterizes them; the next one shows them.
-  rastering_ = std::async(std::launch::deferred, std::move(rasterize));
-  rastering_.wait();
+  for (auto& [key, glyphs] : makingAtlases_.get()) {
+    atlasesInMaking_.erase(key);
+    if (!glyphs) continue;  // its failure is in the log; the next text asks again
+    Atlas a;
+    a.glyphs = std::move(glyphs);
+    atlases_.insert_or_assign(key, std::move(a));
+  }
+}
+
+void UiRenderer::startMakingAtlases() {
+  if (makingAtlases_.valid() || wantedAtlases_.empty()) return;
+  auto work = std::move(wantedAtlases_);
+  wantedAtlases_.clear();
+  for (const auto& [key, texts] : work) atlasesInMaking_.insert(key);
+  // The fonts are shared and immutable; each atlas belongs to the worker until it is taken.
+  makingAtlases_ = onWorker([work = std::move(work)] {
+    MadeAtlases out;
+    for (const auto& [key, texts] : work) {
+      std::unique_ptr<raster::GlyphAtlas> glyphs;
+      try {
+        glyphs = makeAtlas(key);
+        glyphs->addGlyphs(texts);
+      } catch (const std::exception& e) {
+        log::errorf("ui drawing: {}", e.what());
+        glyphs.reset();
+      }
+      out.emplace_back(key, std::move(glyphs));
+    }
+    return out;
+  });
 }
 
 void UiRenderer::evictUnusedSprites() {
@@ -235,18 +286,16 @@ void UiRenderer::addRect(const ui::DrawList& list, const ui::RectItem& item) {
   quads_.push_back(q);
 }
 
-UiRenderer::Atlas& UiRenderer::atlas(bool bold, int pixelSize, int outlinePx) {
-  auto key = std::make_tuple(bold, pixelSize, outlinePx);
-  auto it = atlases_.find(key);
-  if (it == atlases_.end()) {
-    Atlas a;
-    raster::GlyphAtlasOptions options;
-    options.outlinePx = outlinePx;
-    a.glyphs = std::make_unique<raster::GlyphAtlas>(raster::systemFont(raster::kUiFontFamily, bold),
-                                                    pixelSize, options);
-    it = atlases_.emplace(key, std::move(a)).first;
+UiRenderer::Atlas* UiRenderer::atlas(const AtlasKey& key, const std::string& text) {
+  if (auto it = atlases_.find(key); it != atlases_.end()) return &it->second;
+  if (background_) {
+    // Glyphs the text needs beyond those the worker makes are added when it is first drawn.
+    if (!atlasesInMaking_.contains(key)) wantedAtlases_[key] += text;
+    return nullptr;
   }
-  return it->second;
+  Atlas a;
+  a.glyphs = makeAtlas(key);
+  return &atlases_.emplace(key, std::move(a)).first->second;
 }
 
 void UiRenderer::upload(Atlas& a) {
@@ -263,7 +312,9 @@ void UiRenderer::upload(Atlas& a) {
 void UiRenderer::addText(const ui::TextItem& item) {
   const int px = std::clamp(static_cast<int>(std::lround(item.fontPixelSize)), 1, kMaxFontPixels);
   const int outline = std::clamp(static_cast<int>(std::lround(item.outlinePixelWidth)), 0, 8);
-  Atlas& a = atlas(item.bold, px, outline);
+  Atlas* found = atlas({item.bold, px, outline}, item.text);
+  if (found == nullptr) return;
+  Atlas& a = *found;
   raster::TextLayoutOptions options;
   options.boxWidth = std::max(item.rect.width, 0.0f);
   options.boxHeight = std::max(item.rect.height, 0.0f);
@@ -302,6 +353,7 @@ void UiRenderer::addText(const ui::TextItem& item) {
 void UiRenderer::draw(const ui::DrawList& list) {
   ++frame_;
   takeRastered();
+  takeMadeAtlases();
   quads_.clear();
   for (const auto& item : list.items) {
     try {
@@ -317,6 +369,7 @@ void UiRenderer::draw(const ui::DrawList& list) {
   }
   renderer_.drawQuads2D(quads_);
   startRasterizing();
+  startMakingAtlases();
   if (frame_ % 120 == 0) evictUnusedSprites();
 }
 
