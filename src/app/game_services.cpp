@@ -211,6 +211,7 @@ void GameServices::openWindow(const Options& options, bool wantPictures) {
   rendererOptions.quality = render::startingQuality(
       render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)),
       !options.headless, window_->deviceName(), render::drawingThreads());
+  rendererOptions.worldProgramsLater = !options.headless;  // the splash draws no world
   renderer_ = render::GlRenderer::create(*window_, rendererOptions, &error);
   if (!renderer_) log::warningf("no renderer ({}); running without pictures", error);
 }

@@ -30,6 +30,9 @@ struct GlRendererOptions {
   // worth raising on real GPUs.
   float anisotropy = 1.0F;
   RenderQuality quality = RenderQuality::high;  // the step the renderer starts on
+  // The world's programs are built by prepareAhead() or the first frame that draws the world,
+  // not by create(): a first frame with only the UI (a splash) does not wait for them.
+  bool worldProgramsLater = false;
 };
 
 class GlRenderer final : public Renderer {
@@ -66,7 +69,7 @@ class GlRenderer final : public Renderer {
   void setQuality(RenderQuality quality) override;
   [[nodiscard]] RenderQuality quality() const override { return quality_; }
   [[nodiscard]] std::string deviceName() const override { return deviceName_; }
-  void prepareAhead() override { bakery_->startAhead(); }
+  void prepareAhead() override;
 
   [[nodiscard]] Image readPixels() override;
   [[nodiscard]] FrameStats lastFrameStats() const override { return stats_; }
@@ -125,6 +128,8 @@ class GlRenderer final : public Renderer {
              const GlRendererOptions& options);
   bool initialise(std::string& error);
   bool buildWorldPrograms(std::string& error);
+  // Builds them if they are not yet; false (logged once) when they cannot be.
+  bool ensureWorldPrograms();
   bool buildSkyPrograms(std::string& error);
   bool buildOverlayPrograms(std::string& error);
   bool allocateShadowMap(int size, std::string& error);
@@ -177,6 +182,8 @@ class GlRenderer final : public Renderer {
   // By LitVariant, then without and with a texture.
   std::array<WorldProgram, 6> world_;
   const WorldProgram* currentWorld_ = nullptr;
+  bool worldProgramsBuilt_ = false;
+  bool worldProgramsFailed_ = false;
   bool frameShadowed_ = false;
   std::unique_ptr<GlProgram> shadowDepth_;
   std::array<SkyProgram, 2> sky_;          // gradient mixed in linear light, then in sRGB
