@@ -180,6 +180,7 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
     setFrameUniforms(s, viewProjection, toTexture * shadow.viewProjection, shadow.texelWorldSize,
                      shadow.depthRange);
   }
+  if (!drawsWorld) warmUpNextProgram(s, viewProjection);
   renderWorldPass(pass, false);
   if (s.drawSky) renderSky(s, viewProjection);
   glEnable(GL_BLEND);

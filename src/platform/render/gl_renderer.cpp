@@ -193,7 +193,7 @@ bool GlRenderer::ensureWorldPrograms() {
 }
 
 void GlRenderer::prepareAhead() {
-  ensureWorldPrograms();
+  startWarmUp();
   bakery_->startAhead();
 }
 
@@ -347,7 +347,7 @@ void GlRenderer::releaseAll() {
     if (t != 0) glDeleteTextures(1, &t);
     t = 0;
   }
-  for (GLuint* t : {&shadowTexture_, &whiteTexture_}) {
+  for (GLuint* t : {&shadowTexture_, &whiteTexture_, &warmUpTexture_}) {
     if (*t != 0) glDeleteTextures(1, t);
     *t = 0;
   }

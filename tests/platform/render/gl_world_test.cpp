@@ -220,7 +220,15 @@ TEST_F(GlLighting, WorldProgramsBuiltLaterDrawTheSamePicture) {
          r.beginFrame(s);
          r.endFrame();
        }},
-      {"built ahead", [](GlRenderer& r) { r.prepareAhead(); }},
+      {"asked to prepare ahead", [](GlRenderer& r) { r.prepareAhead(); }},
+      {"warmed up behind frames without the world",
+       [&](GlRenderer& r) {
+         r.prepareAhead();
+         for (int i = 0; i < 60; ++i) {
+           r.beginFrame(s);
+           r.endFrame();
+         }
+       }},
       {"after a step down the ladder and back",
        [](GlRenderer& r) {
          const RenderQuality was = r.quality();
