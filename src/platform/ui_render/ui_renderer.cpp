@@ -16,6 +16,7 @@ namespace {
 constexpr int kMaxSpritePixels = 2048;
 constexpr int kMaxFontPixels = 400;
 constexpr int kSpriteTextureKeepFrames = 600;
+constexpr std::size_t kUploadPixelsPerFrame = std::size_t{1280} * 720;
 
 glm::vec4 rgba(const Color& c) {
   return {c.r, c.g, c.b, c.a};
@@ -32,6 +33,13 @@ render::Image toRenderImage(const raster::Image& image) {
   out.height = image.height();
   out.pixels = image.bytes();
   return out;
+}
+
+bool everyPixelOpaque(const render::Image& image) {
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) {
+    if (image.pixels[i] != 255) return false;
+  }
+  return true;
 }
 
 render::Image alphaToRgba(const raster::AlphaImage& alpha) {
@@ -144,32 +152,38 @@ const UiRenderer::SpriteTexture* UiRenderer::spriteTexture(const std::string& na
     // The texture is the picture from now on: no CPU copy is kept beside it.
     const auto image = cache_.take(name, *desc, width, height);
     if (!image) return nullptr;
-    return upload(std::move(key), *image);
+    const render::Image pixels = toRenderImage(*image);
+    return upload(std::move(key), pixels, everyPixelOpaque(pixels));
   }
   it->second.lastUsedFrame = frame_;
   return &it->second;
 }
 
-const UiRenderer::SpriteTexture* UiRenderer::upload(SpriteKey key, const raster::Image& image) {
-  const render::Image pixels = toRenderImage(image);
+const UiRenderer::SpriteTexture* UiRenderer::upload(SpriteKey key, const render::Image& pixels,
+                                                    bool opaque) {
   const render::TextureId id = renderer_.createTexture(pixels, render::TextureFilter::linear);
-  bool opaque = true;
-  for (std::size_t i = 3; i < pixels.pixels.size() && opaque; i += 4) {
-    opaque = pixels.pixels[i] == 255;
-  }
   return &spriteTextures_.insert_or_assign(std::move(key), SpriteTexture{id, frame_, opaque})
               .first->second;
 }
 
 void UiRenderer::takeRastered() {
-  if (!rastering_.valid() ||
-      rastering_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-    return;
+  if (rastering_.valid() &&
+      rastering_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    for (Rastered& r : rastering_.get()) toUpload_.push_back(std::move(r));
   }
-  for (Rastered& r : rastering_.get()) {
+  // A new screen's sprites arrive together, and uploading them all would cost one frame
+  // several milliseconds: a window's worth of pixels a frame, the rest on the next ones.
+  std::size_t pixels = 0;
+  std::size_t taken = 0;
+  for (; taken < toUpload_.size() && (taken == 0 || pixels < kUploadPixelsPerFrame); ++taken) {
+    Rastered& r = toUpload_[taken];
     queued_.erase(r.key);
-    if (r.image) upload(std::move(r.key), *r.image);
+    if (!r.pixels) continue;
+    pixels +=
+        static_cast<std::size_t>(r.pixels->width) * static_cast<std::size_t>(r.pixels->height);
+    upload(std::move(r.key), *r.pixels, r.opaque);
   }
+  toUpload_.erase(toUpload_.begin(), toUpload_.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 void UiRenderer::startRasterizing() {
@@ -185,13 +199,16 @@ void UiRenderer::startRasterizing() {
     std::vector<Rastered> out;
     for (const auto& [key, desc] : work) {
       const auto& [name, width, height] = key;
-      std::shared_ptr<const raster::Image> image;
+      Rastered done{key, std::nullopt, false};
       try {
-        image = cache_.take(name, *desc, width, height);
+        if (const auto image = cache_.take(name, *desc, width, height)) {
+          done.pixels = toRenderImage(*image);
+          done.opaque = everyPixelOpaque(*done.pixels);
+        }
       } catch (const std::exception& e) {
         log::errorf("ui drawing: {}", e.what());
       }
-      out.push_back({key, std::move(image)});
+      out.push_back(std::move(done));
     }
     return out;
   });

@@ -54,16 +54,17 @@ class UiRenderer {
   using SpriteKey = std::tuple<std::string, int, int>;  // name, width, height in pixels
   using AtlasKey = std::tuple<bool, int, int>;          // bold, pixel size, outline pixels
   using MadeAtlases = std::vector<std::pair<AtlasKey, std::unique_ptr<raster::GlyphAtlas>>>;
-  struct Rastered {
+  struct Rastered {  // made ready for the upload on the worker
     SpriteKey key;
-    std::shared_ptr<const raster::Image> image;
+    std::optional<render::Image> pixels;  // none when the sprite could not be made
+    bool opaque = false;
   };
 
   void addRect(const ui::DrawList& list, const ui::RectItem& item);
   void addText(const ui::TextItem& item);
   // The sprite's texture; empty with `pending` set while it is rasterized in the background.
   const SpriteTexture* spriteTexture(const std::string& name, int width, int height, bool& pending);
-  const SpriteTexture* upload(SpriteKey key, const raster::Image& image);
+  const SpriteTexture* upload(SpriteKey key, const render::Image& pixels, bool opaque);
   void takeRastered();
   void startRasterizing();
   // The atlas for the key; null while it is made in the background.
@@ -81,6 +82,7 @@ class UiRenderer {
   std::vector<SpriteKey> wanted_;  // missing sprites not handed to the worker yet
   std::set<SpriteKey> queued_;     // wanted or being rasterized
   std::future<std::vector<Rastered>> rastering_;
+  std::vector<Rastered> toUpload_;  // rasterized, waiting for their frame's share of uploads
   std::map<AtlasKey, Atlas> atlases_;
   std::map<AtlasKey, std::string> wantedAtlases_;  // with the texts that asked for them
   std::set<AtlasKey> atlasesInMaking_;
