@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/raster/system_font.h"
 #include "platform/raster/text_layout.h"
+#include "platform/ui_render/plain_gradient.h"
 
 namespace qv::ui_render {
 namespace {
@@ -289,7 +290,14 @@ void UiRenderer::addRect(const ui::DrawList& list, const ui::RectItem& item) {
   q.colors = {colour, colour, colour, colour};
   q.clip = clipOf(item.clip);
   bool opaque = colour.a >= 1.0f;
-  if (!item.sprite.empty()) {
+  const raster::SpriteDesc* desc = item.sprite.empty() ? nullptr : sprites_.find(item.sprite);
+  const auto gradient =
+      desc ? plainGradientCorners(*desc, {item.rect.width, item.rect.height}, q.uv) : std::nullopt;
+  if (gradient) {
+    for (std::size_t corner = 0; corner < q.colors.size(); ++corner) {
+      q.colors[corner] = colour * (*gradient)[corner];
+    }
+  } else if (!item.sprite.empty()) {
     bool pending = false;
     const SpriteTexture* texture =
         spriteTexture(item.sprite, static_cast<int>(std::lround(item.rect.width)),
