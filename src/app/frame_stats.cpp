@@ -22,6 +22,12 @@ double millisSinceProcessStart() {
       .count();
 }
 
+double wallClockMillis() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 std::string_view heaviestPhase(const FrameTimes& f) {
   const std::array<std::pair<double, std::string_view>, 5> phases{{{f.ui, "ui"},
                                                                    {f.update, "update"},
@@ -35,6 +41,7 @@ std::string_view heaviestPhase(const FrameTimes& f) {
 
 std::string FrameStats::report(std::size_t worst) const {
   std::string out = fmt::format("# first frame over {:.1f} ms after the start\n", firstFrameDone_);
+  out += fmt::format("# first frame over at {:.3f} ms since the epoch\n", firstFrameWallClock_);
   for (const auto& [frame, scene] : swaps_) {
     out += fmt::format("# scene {} swapped in at the end of frame {}\n", scene, frame);
   }

@@ -28,6 +28,10 @@ std::string_view heaviestPhase(const FrameTimes& frame);
 // Milliseconds since the process started (its static objects were made: just before main).
 double millisSinceProcessStart();
 
+// Milliseconds since the epoch on the wall clock: a launcher that notes the time before it
+// starts the game can count the loading of its libraries too.
+double wallClockMillis();
+
 class FrameStats {
  public:
   void add(const FrameTimes& frame) { frames_.push_back(frame); }
@@ -35,7 +39,10 @@ class FrameStats {
   // reader can tell a load's frames from the play around them.
   void noteSceneSwap(std::string scene) { swaps_.push_back({frames_.size(), std::move(scene)}); }
   // When the first frame was over, counted from the start of the process.
-  void setFirstFrameDone(double millisSinceStart) { firstFrameDone_ = millisSinceStart; }
+  void setFirstFrameDone(double millisSinceStart, double wallClock) {
+    firstFrameDone_ = millisSinceStart;
+    firstFrameWallClock_ = wallClock;
+  }
   [[nodiscard]] std::size_t size() const { return frames_.size(); }
   // One line a frame, then the `worst` slowest frames, slowest first, with their phase.
   [[nodiscard]] std::string report(std::size_t worst = 10) const;
@@ -46,6 +53,7 @@ class FrameStats {
   std::vector<FrameTimes> frames_;
   std::vector<std::pair<std::size_t, std::string>> swaps_;
   double firstFrameDone_ = 0.0;
+  double firstFrameWallClock_ = 0.0;
 };
 
 }  // namespace qv::app

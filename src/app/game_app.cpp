@@ -146,7 +146,9 @@ void GameApp::runFrame(double seconds) {
   // The rest of the world's frame is the drawing hooks, and then the swap.
   f.draw =
       std::max(0.0, ms(worldDone - uiDone) - f.update - f.physics - f.end) + ms(end - worldDone);
-  if (frameStats_.size() == 0) frameStats_.setFirstFrameDone(millisSinceProcessStart());
+  if (frameStats_.size() == 0) {
+    frameStats_.setFirstFrameDone(millisSinceProcessStart(), wallClockMillis());
+  }
   frameStats_.add(f);
 }
 
@@ -253,7 +255,7 @@ bool GameApp::windowedFrame() {
   loop.last = now;
   input->update(static_cast<float>(dt));
   runFrame(dt);
-  services_->openAudioOutput();  // after the first frame is up; nothing from then on
+  services_->startAfterFirstFrame();
   if (window->isMinimised()) SDL_Delay(16);
   ++loop.frames;
   return true;

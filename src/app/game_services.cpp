@@ -101,7 +101,6 @@ GameServices::GameServices(const Options& options, const AssetPaths& paths, scen
 void GameServices::loadAsAPlayersWindow() {
   renderSystem_->setBuildBudget(8.0);   // a scene's scenery over frames
   world_.scenes().setBuildBudget(6.0);  // and its nodes before that, behind the loading screen
-  if (renderer_) renderer_->prepareAhead();
   if (uiRenderer_) uiRenderer_->setRasterizeInBackground(true);
   world_.scenes().setWaitForBackgroundReads(false);
 }
@@ -167,7 +166,7 @@ GameServices::~GameServices() {
 }
 
 void GameServices::openAudio(const Options& options, const AssetPaths& paths) {
-  // The sound output opens after the first frame is shown (openAudioOutput): probing the
+  // The sound output opens after the first frame is shown (startAfterFirstFrame): probing the
   // sound driver would only hold that frame back.
   if (!options.headless) {
     auto mixer = audio::MixerAudioDevice::openLater();
@@ -213,14 +212,17 @@ void GameServices::openWindow(const Options& options, bool wantPictures) {
   rendererOptions.quality = render::startingQuality(
       render::graphicsChoiceFromStored(prefs_->getInt(quorvale::keys::kGraphics, 0)),
       !options.headless, window_->deviceName(), render::drawingThreads());
+  rendererOptions.worldProgramsLater = !options.headless;  // the splash draws no world
   renderer_ = render::GlRenderer::create(*window_, rendererOptions, &error);
   if (!renderer_) log::warningf("no renderer ({}); running without pictures", error);
 }
 
-void GameServices::openAudioOutput() {
-  if (mixer_ == nullptr || audioOutputTried_) return;
-  audioOutputTried_ = true;
-  mixer_->openOutput();
+void GameServices::startAfterFirstFrame() {
+  if (startedAfterFirstFrame_) return;
+  startedAfterFirstFrame_ = true;
+  // The textures' worker would take the processor from the first frame on a two-core phone.
+  if (renderer_) renderer_->prepareAhead();
+  if (mixer_ != nullptr) mixer_->openOutput();
 }
 
 glm::vec2 GameServices::windowPixels() const {

@@ -93,8 +93,9 @@ class GameServices {
   // frames, then lifted.
   std::string dragNode(scene::Node& node, glm::vec2 canvasDelta, double seconds,
                        double frameSeconds, const std::function<void()>& frame);
-  // Opens the windowed game's sound output, once: called after the first frame is shown.
-  void openAudioOutput();
+  // What a windowed game starts once its first frame is shown, so that nothing holds that
+  // frame back: the sound output and the surface textures made ahead. Does it once.
+  void startAfterFirstFrame();
   // The recording audio device of a headless run; null in a windowed run.
   [[nodiscard]] const audio::RecordingAudioDevice* recordingAudio() const { return recording_; }
   [[nodiscard]] audio::RecordingAudioDevice* recordingAudio() { return recording_; }
@@ -123,7 +124,7 @@ class GameServices {
   std::unique_ptr<audio::AudioDevice> audio_;
   audio::RecordingAudioDevice* recording_ = nullptr;
   audio::MixerAudioDevice* mixer_ = nullptr;  // the windowed game's device, until it opens
-  bool audioOutputTried_ = false;
+  bool startedAfterFirstFrame_ = false;
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<render::RenderSystem> renderSystem_;

@@ -163,6 +163,8 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   }
   MeshPass pass;
   collectDraws(frame, pass, shadowed, shadow.viewProjection);
+  const bool drawsWorld = !pass.opaque.empty() || !pass.blended.empty() || !pass.batches.empty();
+  if (drawsWorld && !ensureWorldPrograms()) pass = {};
   if (shadowed) renderShadowPass(pass, shadow.viewProjection);
 
   // Below full size the world goes to its own framebuffer and is scaled up (filtered) into the
@@ -178,8 +180,11 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   const glm::mat4 toTexture = glm::translate(glm::mat4(1.0F), glm::vec3(0.5F)) *
                               glm::scale(glm::mat4(1.0F), glm::vec3(0.5F));
   frameShadowed_ = shadowed;
-  setFrameUniforms(s, viewProjection, toTexture * shadow.viewProjection, shadow.texelWorldSize,
-                   shadow.depthRange);
+  if (worldProgramsBuilt_) {
+    setFrameUniforms(s, viewProjection, toTexture * shadow.viewProjection, shadow.texelWorldSize,
+                     shadow.depthRange);
+  }
+  if (!drawsWorld) warmUpNextProgram(s, viewProjection);
   renderWorldPass(pass, false);
   if (s.drawSky) renderSky(s, viewProjection);
   glEnable(GL_BLEND);

@@ -113,7 +113,7 @@ bool GlRenderer::initialise(std::string& error) {
   profile_ = profileFor(options_.quality);
   quality_ = options_.quality;
   profile_.shadowMapSize = std::min(profile_.shadowMapSize, shadow);
-  if (!buildWorldPrograms(error)) {
+  if (!options_.worldProgramsLater && !buildWorldPrograms(error)) {
     releaseAll();
     return false;
   }
@@ -178,7 +178,23 @@ bool GlRenderer::buildWorldPrograms(std::string& error) {
            l.location("uSkyZenith"),    l.location("uSkyHorizon"),   l.location("uTime")};
   }
   currentWorld_ = nullptr;
+  worldProgramsBuilt_ = true;
   return true;
+}
+
+bool GlRenderer::ensureWorldPrograms() {
+  if (worldProgramsBuilt_) return true;
+  if (worldProgramsFailed_) return false;
+  std::string error;
+  if (buildWorldPrograms(error)) return true;
+  worldProgramsFailed_ = true;
+  log::errorf("renderer: the world cannot be drawn: {}", error);
+  return false;
+}
+
+void GlRenderer::prepareAhead() {
+  startWarmUp();
+  bakery_->startAhead();
 }
 
 bool GlRenderer::buildSkyPrograms(std::string& error) {
@@ -252,7 +268,7 @@ void GlRenderer::setQuality(RenderQuality quality) {
   const QualityProfile previous = profile_;
   profile_ = next;
   std::string error;
-  if ((programsChange && !buildWorldPrograms(error)) ||
+  if ((programsChange && worldProgramsBuilt_ && !buildWorldPrograms(error)) ||
       (mapChanges && !allocateShadowMap(next.shadowMapSize, error))) {
     log::errorf("renderer: cannot switch to {} quality ({}); staying on {}", qualityName(quality),
                 error, qualityName(quality_));
@@ -331,7 +347,7 @@ void GlRenderer::releaseAll() {
     if (t != 0) glDeleteTextures(1, &t);
     t = 0;
   }
-  for (GLuint* t : {&shadowTexture_, &whiteTexture_}) {
+  for (GLuint* t : {&shadowTexture_, &whiteTexture_, &warmUpTexture_}) {
     if (*t != 0) glDeleteTextures(1, t);
     *t = 0;
   }

@@ -30,6 +30,10 @@ struct GlRendererOptions {
   // worth raising on real GPUs.
   float anisotropy = 1.0F;
   RenderQuality quality = RenderQuality::high;  // the step the renderer starts on
+  // The world's programs are built behind a screen without a world after prepareAhead(), or
+  // by the first frame that draws the world, not by create(): a first frame with only the UI
+  // (a splash) does not wait for them.
+  bool worldProgramsLater = false;
 };
 
 class GlRenderer final : public Renderer {
@@ -66,7 +70,7 @@ class GlRenderer final : public Renderer {
   void setQuality(RenderQuality quality) override;
   [[nodiscard]] RenderQuality quality() const override { return quality_; }
   [[nodiscard]] std::string deviceName() const override { return deviceName_; }
-  void prepareAhead() override { bakery_->startAhead(); }
+  void prepareAhead() override;
 
   [[nodiscard]] Image readPixels() override;
   [[nodiscard]] FrameStats lastFrameStats() const override { return stats_; }
@@ -125,6 +129,14 @@ class GlRenderer final : public Renderer {
              const GlRendererOptions& options);
   bool initialise(std::string& error);
   bool buildWorldPrograms(std::string& error);
+  // Builds them if they are not yet; false (logged once) when they cannot be.
+  bool ensureWorldPrograms();
+  // Some frames after startWarmUp(), the frames that show no world build the world's programs
+  // and draw them one a frame into a hidden pixel, so the driver compiles them then
+  // (gl_warm_up.cpp).
+  void startWarmUp();
+  void warmUpNextProgram(const FrameSettings& s, const glm::mat4& viewProjection);
+  void drawWarmUpMesh(int step);
   bool buildSkyPrograms(std::string& error);
   bool buildOverlayPrograms(std::string& error);
   bool allocateShadowMap(int size, std::string& error);
@@ -177,6 +189,12 @@ class GlRenderer final : public Renderer {
   // By LitVariant, then without and with a texture.
   std::array<WorldProgram, 6> world_;
   const WorldProgram* currentWorld_ = nullptr;
+  bool worldProgramsBuilt_ = false;
+  bool worldProgramsFailed_ = false;
+  static constexpr int kWarmUpNotStarted = -1000;
+  int warmUpStep_ = kWarmUpNotStarted;  // below 0: frames still to wait
+  MeshId warmUpMesh_;
+  GLuint warmUpTexture_ = 0;
   bool frameShadowed_ = false;
   std::unique_ptr<GlProgram> shadowDepth_;
   std::array<SkyProgram, 2> sky_;          // gradient mixed in linear light, then in sRGB

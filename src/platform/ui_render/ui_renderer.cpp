@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/raster/system_font.h"
 #include "platform/raster/text_layout.h"
+#include "platform/ui_render/plain_gradient.h"
 
 namespace qv::ui_render {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 constexpr int kMaxSpritePixels = 2048;
 constexpr int kMaxFontPixels = 400;
 constexpr int kSpriteTextureKeepFrames = 600;
+constexpr std::size_t kUploadPixelsPerFrame = std::size_t{1280} * 720;
 
 glm::vec4 rgba(const Color& c) {
   return {c.r, c.g, c.b, c.a};
@@ -32,6 +34,13 @@ render::Image toRenderImage(const raster::Image& image) {
   out.height = image.height();
   out.pixels = image.bytes();
   return out;
+}
+
+bool everyPixelOpaque(const render::Image& image) {
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) {
+    if (image.pixels[i] != 255) return false;
+  }
+  return true;
 }
 
 render::Image alphaToRgba(const raster::AlphaImage& alpha) {
@@ -84,6 +93,30 @@ bool fillsWindow(const render::Quad2D& q, glm::vec2 window) {
   return window.x > 0.0f && window.y > 0.0f && covers(q.dest) && (!q.clip || covers(*q.clip));
 }
 
+// Work for a worker thread; where there are none (the web build) it is done here and now, and
+// the next frame takes its result.
+template <class Work>
+auto onWorker(Work work) -> std::future<decltype(work())> {
+  if (kWorkerThreads) {
+    try {
+      return std::async(std::launch::async, work);  // a copy: the fallback needs it
+    } catch (const std::system_error&) {
+      // no thread to be had: done here, as below
+    }
+  }
+  auto done = std::async(std::launch::deferred, std::move(work));
+  done.wait();
+  return done;
+}
+
+std::unique_ptr<raster::GlyphAtlas> makeAtlas(const std::tuple<bool, int, int>& key) {
+  const auto& [bold, pixelSize, outlinePx] = key;
+  raster::GlyphAtlasOptions options;
+  options.outlinePx = outlinePx;
+  return std::make_unique<raster::GlyphAtlas>(raster::systemFont(raster::kUiFontFamily, bold),
+                                              pixelSize, options);
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(render::Renderer& renderer, const SpriteLibrary& sprites)
@@ -91,6 +124,7 @@ UiRenderer::UiRenderer(render::Renderer& renderer, const SpriteLibrary& sprites)
 
 UiRenderer::~UiRenderer() {
   if (rastering_.valid()) rastering_.wait();  // the worker reads the cache
+  if (makingAtlases_.valid()) makingAtlases_.wait();
   for (auto& [key, tex] : spriteTextures_) renderer_.destroyTexture(tex.texture);
   for (auto& [key, a] : atlases_) renderer_.destroyTexture(a.texture);
 }
@@ -119,32 +153,38 @@ const UiRenderer::SpriteTexture* UiRenderer::spriteTexture(const std::string& na
     // The texture is the picture from now on: no CPU copy is kept beside it.
     const auto image = cache_.take(name, *desc, width, height);
     if (!image) return nullptr;
-    return upload(std::move(key), *image);
+    const render::Image pixels = toRenderImage(*image);
+    return upload(std::move(key), pixels, everyPixelOpaque(pixels));
   }
   it->second.lastUsedFrame = frame_;
   return &it->second;
 }
 
-const UiRenderer::SpriteTexture* UiRenderer::upload(SpriteKey key, const raster::Image& image) {
-  const render::Image pixels = toRenderImage(image);
+const UiRenderer::SpriteTexture* UiRenderer::upload(SpriteKey key, const render::Image& pixels,
+                                                    bool opaque) {
   const render::TextureId id = renderer_.createTexture(pixels, render::TextureFilter::linear);
-  bool opaque = true;
-  for (std::size_t i = 3; i < pixels.pixels.size() && opaque; i += 4) {
-    opaque = pixels.pixels[i] == 255;
-  }
   return &spriteTextures_.insert_or_assign(std::move(key), SpriteTexture{id, frame_, opaque})
               .first->second;
 }
 
 void UiRenderer::takeRastered() {
-  if (!rastering_.valid() ||
-      rastering_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-    return;
+  if (rastering_.valid() &&
+      rastering_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    for (Rastered& r : rastering_.get()) toUpload_.push_back(std::move(r));
   }
-  for (Rastered& r : rastering_.get()) {
+  // A new screen's sprites arrive together, and uploading them all would cost one frame
+  // several milliseconds: a window's worth of pixels a frame, the rest on the next ones.
+  std::size_t pixels = 0;
+  std::size_t taken = 0;
+  for (; taken < toUpload_.size() && (taken == 0 || pixels < kUploadPixelsPerFrame); ++taken) {
+    Rastered& r = toUpload_[taken];
     queued_.erase(r.key);
-    if (r.image) upload(std::move(r.key), *r.image);
+    if (!r.pixels) continue;
+    pixels +=
+        static_cast<std::size_t>(r.pixels->width) * static_cast<std::size_t>(r.pixels->height);
+    upload(std::move(r.key), *r.pixels, r.opaque);
   }
+  toUpload_.erase(toUpload_.begin(), toUpload_.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 void UiRenderer::startRasterizing() {
@@ -156,31 +196,60 @@ void UiRenderer::startRasterizing() {
   }
   wanted_.clear();
   // The cache is thread-safe and the descriptions outlive this renderer.
-  auto rasterize = [this, work = std::move(work)] {
+  rastering_ = onWorker([this, work = std::move(work)] {
     std::vector<Rastered> out;
     for (const auto& [key, desc] : work) {
       const auto& [name, width, height] = key;
-      std::shared_ptr<const raster::Image> image;
+      Rastered done{key, std::nullopt, false};
       try {
-        image = cache_.take(name, *desc, width, height);
+        if (const auto image = cache_.take(name, *desc, width, height)) {
+          done.pixels = toRenderImage(*image);
+          done.opaque = everyPixelOpaque(*done.pixels);
+        }
       } catch (const std::exception& e) {
         log::errorf("ui drawing: {}", e.what());
       }
-      out.push_back({key, std::move(image)});
+      out.push_back(std::move(done));
     }
     return out;
-  };
-  if (kWorkerThreads) {
-    try {
-      rastering_ = std::async(std::launch::async, rasterize);  // a copy: the fallback needs it
-      return;
-    } catch (const std::system_error&) {
-      // no thread to be had: rasterized here, as below
-    }
+  });
+}
+
+void UiRenderer::takeMadeAtlases() {
+  if (!makingAtlases_.valid() ||
+      makingAtlases_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return;
   }
-  // No threads (the web build): this frame rasterizes them; the next one shows them.
-  rastering_ = std::async(std::launch::deferred, std::move(rasterize));
-  rastering_.wait();
+  for (auto& [key, glyphs] : makingAtlases_.get()) {
+    atlasesInMaking_.erase(key);
+    if (!glyphs) continue;  // its failure is in the log; the next text asks again
+    Atlas a;
+    a.glyphs = std::move(glyphs);
+    atlases_.insert_or_assign(key, std::move(a));
+  }
+}
+
+void UiRenderer::startMakingAtlases() {
+  if (makingAtlases_.valid() || wantedAtlases_.empty()) return;
+  auto work = std::move(wantedAtlases_);
+  wantedAtlases_.clear();
+  for (const auto& [key, texts] : work) atlasesInMaking_.insert(key);
+  // The fonts are shared and immutable; each atlas belongs to the worker until it is taken.
+  makingAtlases_ = onWorker([work = std::move(work)] {
+    MadeAtlases out;
+    for (const auto& [key, texts] : work) {
+      std::unique_ptr<raster::GlyphAtlas> glyphs;
+      try {
+        glyphs = makeAtlas(key);
+        glyphs->addGlyphs(texts);
+      } catch (const std::exception& e) {
+        log::errorf("ui drawing: {}", e.what());
+        glyphs.reset();
+      }
+      out.emplace_back(key, std::move(glyphs));
+    }
+    return out;
+  });
 }
 
 void UiRenderer::evictUnusedSprites() {
@@ -221,7 +290,14 @@ void UiRenderer::addRect(const ui::DrawList& list, const ui::RectItem& item) {
   q.colors = {colour, colour, colour, colour};
   q.clip = clipOf(item.clip);
   bool opaque = colour.a >= 1.0f;
-  if (!item.sprite.empty()) {
+  const raster::SpriteDesc* desc = item.sprite.empty() ? nullptr : sprites_.find(item.sprite);
+  const auto gradient =
+      desc ? plainGradientCorners(*desc, {item.rect.width, item.rect.height}, q.uv) : std::nullopt;
+  if (gradient) {
+    for (std::size_t corner = 0; corner < q.colors.size(); ++corner) {
+      q.colors[corner] = colour * (*gradient)[corner];
+    }
+  } else if (!item.sprite.empty()) {
     bool pending = false;
     const SpriteTexture* texture =
         spriteTexture(item.sprite, static_cast<int>(std::lround(item.rect.width)),
@@ -235,18 +311,16 @@ void UiRenderer::addRect(const ui::DrawList& list, const ui::RectItem& item) {
   quads_.push_back(q);
 }
 
-UiRenderer::Atlas& UiRenderer::atlas(bool bold, int pixelSize, int outlinePx) {
-  auto key = std::make_tuple(bold, pixelSize, outlinePx);
-  auto it = atlases_.find(key);
-  if (it == atlases_.end()) {
-    Atlas a;
-    raster::GlyphAtlasOptions options;
-    options.outlinePx = outlinePx;
-    a.glyphs = std::make_unique<raster::GlyphAtlas>(raster::systemFont(raster::kUiFontFamily, bold),
-                                                    pixelSize, options);
-    it = atlases_.emplace(key, std::move(a)).first;
+UiRenderer::Atlas* UiRenderer::atlas(const AtlasKey& key, const std::string& text) {
+  if (auto it = atlases_.find(key); it != atlases_.end()) return &it->second;
+  if (background_) {
+    // Glyphs the text needs beyond those the worker makes are added when it is first drawn.
+    if (!atlasesInMaking_.contains(key)) wantedAtlases_[key] += text;
+    return nullptr;
   }
-  return it->second;
+  Atlas a;
+  a.glyphs = makeAtlas(key);
+  return &atlases_.emplace(key, std::move(a)).first->second;
 }
 
 void UiRenderer::upload(Atlas& a) {
@@ -263,7 +337,9 @@ void UiRenderer::upload(Atlas& a) {
 void UiRenderer::addText(const ui::TextItem& item) {
   const int px = std::clamp(static_cast<int>(std::lround(item.fontPixelSize)), 1, kMaxFontPixels);
   const int outline = std::clamp(static_cast<int>(std::lround(item.outlinePixelWidth)), 0, 8);
-  Atlas& a = atlas(item.bold, px, outline);
+  Atlas* found = atlas({item.bold, px, outline}, item.text);
+  if (found == nullptr) return;
+  Atlas& a = *found;
   raster::TextLayoutOptions options;
   options.boxWidth = std::max(item.rect.width, 0.0f);
   options.boxHeight = std::max(item.rect.height, 0.0f);
@@ -302,6 +378,7 @@ void UiRenderer::addText(const ui::TextItem& item) {
 void UiRenderer::draw(const ui::DrawList& list) {
   ++frame_;
   takeRastered();
+  takeMadeAtlases();
   quads_.clear();
   for (const auto& item : list.items) {
     try {
@@ -317,6 +394,7 @@ void UiRenderer::draw(const ui::DrawList& list) {
   }
   renderer_.drawQuads2D(quads_);
   startRasterizing();
+  startMakingAtlases();
   if (frame_ % 120 == 0) evictUnusedSprites();
 }
 

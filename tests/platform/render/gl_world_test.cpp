@@ -4,6 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <functional>
+#include <string>
+
 #include "platform/log/log.h"
 #include "platform/render/gl_fixture.h"
 #include "platform/render/primitives.h"
@@ -123,6 +126,22 @@ class GlLighting : public testing::GlFixture {
  protected:
   void SetUp() override {
     GlFixture::SetUp();
+    makeScene();
+  }
+
+  // A new renderer on the same window, its world programs built when first needed.
+  void remakeWithProgramsLater() {
+    renderer_.reset();
+    GlRendererOptions options;
+    options.shadowMapSize = 1024;
+    options.worldProgramsLater = true;
+    std::string error;
+    renderer_ = GlRenderer::create(*window_, options, &error);
+    ASSERT_NE(renderer_, nullptr) << error;
+    makeScene();
+  }
+
+  void makeScene() {
     ground_ = renderer_->createMesh(makePlane(30.0F, 30.0F));
     box_ = renderer_->createMesh(makeBox({1, 1, 1}));
     Material grey;
@@ -183,6 +202,45 @@ TEST_F(GlLighting, TheBoxCastsAShadowAndOpenGroundHasNoAcne) {
   // The same spot with shadows switched off is as bright as open ground.
   const Image unshadowed = draw(scene(0.0F));
   EXPECT_NEAR(luma(unshadowed.at(shaded.x, shaded.y)), openLuma, 3);
+}
+
+// Programs built by the first frame that draws the world, or ahead of it, give the picture of
+// programs built with the renderer, whatever the renderer was asked before.
+TEST_F(GlLighting, WorldProgramsBuiltLaterDrawTheSamePicture) {
+  const FrameSettings s = scene(20.0F);
+  const Image builtFirst = draw(s);
+  struct Case {
+    const char* what;
+    std::function<void(GlRenderer&)> before;
+  };
+  const Case cases[] = {
+      {"the first frame draws the world", [](GlRenderer&) {}},
+      {"after a frame without the world",
+       [&](GlRenderer& r) {
+         r.beginFrame(s);
+         r.endFrame();
+       }},
+      {"asked to prepare ahead", [](GlRenderer& r) { r.prepareAhead(); }},
+      {"warmed up behind frames without the world",
+       [&](GlRenderer& r) {
+         r.prepareAhead();
+         for (int i = 0; i < 60; ++i) {
+           r.beginFrame(s);
+           r.endFrame();
+         }
+       }},
+      {"after a step down the ladder and back",
+       [](GlRenderer& r) {
+         const RenderQuality was = r.quality();
+         r.setQuality(RenderQuality::low);
+         r.setQuality(was);
+       }},
+  };
+  for (const Case& c : cases) {
+    remakeWithProgramsLater();
+    c.before(*renderer_);
+    EXPECT_EQ(draw(s).pixels, builtFirst.pixels) << c.what;
+  }
 }
 
 // Every step of the ladder lights the box the same way round and keeps the ground even; the

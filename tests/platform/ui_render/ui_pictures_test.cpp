@@ -195,6 +195,25 @@ TEST_F(UiPictures, BackgroundSpriteIsLeftOutUntilItsRasterIsReady) {
   EXPECT_LT(litShare(frames.back(), 100, 50, 110, 60), 0.01) << "as the same round sprite";
 }
 
+// Glyph atlases too: a text whose atlas is not made yet is left out while a worker makes it,
+// and then it is drawn exactly as in a frame that made it on the spot, with the glyphs of
+// other texts of the same size that asked meanwhile.
+TEST_F(UiPictures, BackgroundTextIsLeftOutUntilItsAtlasIsReady) {
+  const auto label = [](int y, const char* text) {
+    return fmt::format(R"({{"name": "L{}", "components": [{}, {{"type": "Label", "text": "{}",
+                           "fontSize": 160, "bold": true, "color": "#ffffff",
+                           "alignment": "left"}}]}})",
+                       y, rectAt(0, y, 1920, 300), text);
+  };
+  const std::string scene = canvasWith(label(0, "PARK") + ", " + label(400, "XYZ"));
+  const auto frames = drawFrames(scene, true, 30, std::chrono::milliseconds(20));
+  const render::Image onTheSpot = drawFrames(scene, false, 1).back();
+  EXPECT_EQ(litShare(frames.front(), 0, 0, kW, kH), 0.0) << "no text in the first frame";
+  EXPECT_GT(litShare(frames.back(), 0, 15, 240, 60), 0.1) << "the first text has come";
+  EXPECT_GT(litShare(frames.back(), 0, 115, 240, 160), 0.1) << "the second text has come";
+  EXPECT_EQ(frames.back().pixels, onTheSpot.pixels) << "drawn as if made on the spot";
+}
+
 // Painter's order: under an opaque item that fills the window nothing shows, so nothing under
 // it is drawn; a see-through cover, a sprite with see-through parts, a smaller one or one cut
 // by a clip leave what lies under it in the frame.
