@@ -328,30 +328,50 @@ void GlRenderer::renderWorldPass(const MeshPass& pass, bool blended) {
     stats_.triangles += static_cast<std::uint64_t>(item.mesh->geometry.indexCount) / 3;
   }
   glFrontFace(GL_CCW);
-  const glm::mat4 identity(1.0F);
-  const glm::mat3 identity3(1.0F);
-  for (const MeshPass::BatchItem& item : pass.batches) {
+  // Ground layers wait until what stands on them is drawn, then go highest first.
+  std::vector<FloorDraw> floors;
+  for (std::size_t b = 0; b < pass.batches.size(); ++b) {
+    const MeshPass::BatchItem& item = pass.batches[b];
     if (!item.inView) continue;
     glBindVertexArray(item.batch->geometry.vao);
-    for (const BatchGroup& group : item.batch->groups) {
-      const Material* material = materials_.find(group.material);
-      if (group.blended != blended || material == nullptr) continue;
-      const LitUniforms& u = useWorldProgram(*material);
-      glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(identity));
-      glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
-      if (group.colourInVertices) {
-        Material look = *material;
-        look.baseColor = glm::vec4(glm::vec3(1.0F), material->baseColor.a);
-        applyMaterial(u, look, glm::vec4(1.0F));
-      } else {
-        applyMaterial(u, *material, glm::vec4(1.0F));
+    for (std::size_t g = 0; g < item.batch->groups.size(); ++g) {
+      const BatchGroup& group = item.batch->groups[g];
+      if (group.blended != blended) continue;
+      const GroupLayer layer = g < item.batch->layers.size() ? item.batch->layers[g] : GroupLayer{};
+      if (!blended && layer.floor) {
+        floors.push_back({b, g, layer.top, item.distance});
+        continue;
       }
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(group.indexCount), GL_UNSIGNED_INT,
-                     indexOffset(group.firstIndex));
-      ++stats_.drawCalls;
-      stats_.triangles += group.indexCount / 3;
+      drawBatchGroup(group);
     }
   }
+  orderFloors(floors);
+  for (const FloorDraw& floor : floors) {
+    const GpuBatch& batch = *pass.batches[floor.batch].batch;
+    glBindVertexArray(batch.geometry.vao);
+    drawBatchGroup(batch.groups[floor.group]);
+  }
+}
+
+void GlRenderer::drawBatchGroup(const BatchGroup& group) {
+  const Material* material = materials_.find(group.material);
+  if (material == nullptr) return;
+  const LitUniforms& u = useWorldProgram(*material);
+  const glm::mat4 identity(1.0F);
+  const glm::mat3 identity3(1.0F);
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+  if (group.colourInVertices) {
+    Material look = *material;
+    look.baseColor = glm::vec4(glm::vec3(1.0F), material->baseColor.a);
+    applyMaterial(u, look, glm::vec4(1.0F));
+  } else {
+    applyMaterial(u, *material, glm::vec4(1.0F));
+  }
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(group.indexCount), GL_UNSIGNED_INT,
+                 indexOffset(group.firstIndex));
+  ++stats_.drawCalls;
+  stats_.triangles += group.indexCount / 3;
 }
 
 void GlRenderer::renderSky(const FrameSettings& s, const glm::mat4& viewProjection) {

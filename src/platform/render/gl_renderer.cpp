@@ -485,6 +485,7 @@ StaticBatchId GlRenderer::buildStaticBatch(std::span<const StaticBatchItem> item
   if (!contextAlive()) return {};
   GpuBatch batch;
   batch.geometry = uploadWorldGeometry(geometry.vertices, geometry.indices);
+  batch.layers = groupLayers(geometry);
   batch.groups = std::move(geometry.groups);
   batch.casterIndexCount = geometry.casterIndexCount;
   batch.centre = geometry.bounds.centre();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/floor_layers.h"
 #include "platform/render/frame_recorder.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_resources.h"
@@ -89,6 +90,7 @@ class GlRenderer final : public Renderer {
   struct GpuBatch {
     GpuGeometry geometry;
     std::vector<BatchGroup> groups;
+    std::vector<GroupLayer> layers;  // by group
     std::uint32_t casterIndexCount = 0;
     glm::vec3 centre{0.0F};
     float radius = 0.0F;
@@ -149,6 +151,7 @@ class GlRenderer final : public Renderer {
   void clearWorldTarget(const FrameSettings& s, glm::ivec2 size);
   void renderShadowPass(const MeshPass& pass, const glm::mat4& lightViewProjection);
   void renderWorldPass(const MeshPass& pass, bool blended);
+  void drawBatchGroup(const BatchGroup& group);
   void renderSky(const FrameSettings& settings, const glm::mat4& viewProjection);
   void renderOverlay(const RecordedFrame& frame);
   void renderUpscale(glm::ivec2 windowSize);
