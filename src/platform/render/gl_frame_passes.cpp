@@ -14,6 +14,7 @@
 #include "platform/render/frustum.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/shadow_fit.h"
+#include "platform/render/sky_region.h"
 
 namespace qv::render {
 
@@ -138,7 +139,9 @@ void GlRenderer::clearWorldTarget(const FrameSettings& s, glm::ivec2 size) {
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(s.clearColor.r, s.clearColor.g, s.clearColor.b, s.clearColor.a);
+  // Under the sky's region the sky would be the fog's colour: the clear gives it for nothing.
+  const glm::vec4 clear = s.drawSky ? glm::vec4(s.fogColor, 1.0F) : s.clearColor;
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -375,6 +378,13 @@ void GlRenderer::drawBatchGroup(const BatchGroup& group) {
 }
 
 void GlRenderer::renderSky(const FrameSettings& s, const glm::mat4& viewProjection) {
+  const glm::mat4 inverse = glm::inverse(viewProjection);
+  const glm::vec3 eye = glm::vec3(glm::inverse(s.view)[3]);
+  const glm::vec3 toSun = glm::normalize(s.directionToSun);
+  const glm::vec3 sunLight = toLinear(s.sunColor) * s.sunIntensity;
+  const std::vector<glm::vec2> region =
+      skyRegion(inverse, eye, lowestSkyElevation(toSun, sunLight));
+  if (region.empty()) return;  // looking down: all of it would be fog
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -386,22 +396,19 @@ void GlRenderer::renderSky(const FrameSettings& s, const glm::mat4& viewProjecti
   sky.program->use();
   currentWorld_ = nullptr;
   const auto colour = [srgb](const glm::vec3& c) { return srgb ? c : toLinear(c); };
-  const glm::mat4 inverse = glm::inverse(viewProjection);
   const glm::vec3 zenith = colour(s.skyZenith);
   const glm::vec3 horizon = colour(s.skyHorizon);
   const glm::vec3 fog = colour(s.fogColor);
-  const glm::vec3 toSun = glm::normalize(s.directionToSun);
-  const glm::vec3 sunLight = toLinear(s.sunColor) * s.sunIntensity;
   glUniformMatrix4fv(u.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
   glUniform3fv(u.zenith, 1, glm::value_ptr(zenith));
   glUniform3fv(u.horizon, 1, glm::value_ptr(horizon));
   glUniform3fv(u.fogColor, 1, glm::value_ptr(fog));
   glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
   glUniform3fv(u.sunLight, 1, glm::value_ptr(sunLight));
-  const glm::vec3 eye = glm::vec3(glm::inverse(s.view)[3]);
   glUniform3fv(u.eye, 1, glm::value_ptr(eye));
+  glUniform2fv(u.corners, static_cast<GLsizei>(region.size()), glm::value_ptr(region.front()));
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(region.size()));
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);

@@ -193,7 +193,8 @@ bool GlRenderer::buildSkyPrograms(std::string& error) {
            p.location("uFogColor"),
            p.location("uToSun"),
            p.location("uSunLight"),
-           p.location("uEye")};
+           p.location("uEye"),
+           p.location("uCorners")};
   }
   return true;
 }

@@ -108,7 +108,7 @@ class GlRenderer final : public Renderer {
     GLint model, lightViewProjection;
   };
   struct SkyUniforms {
-    GLint inverseViewProjection, zenith, horizon, fogColor, toSun, sunLight, eye;
+    GLint inverseViewProjection, zenith, horizon, fogColor, toSun, sunLight, eye, corners;
   };
   struct SkyProgram {
     std::unique_ptr<GlProgram> program;
