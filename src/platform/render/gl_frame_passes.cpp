@@ -183,6 +183,7 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   frameShadowed_ = shadowed;
   setFrameUniforms(s, viewProjection, toTexture * shadow.viewProjection, shadow.texelWorldSize,
                    shadow.depthRange);
+  fill_.begin();
   renderWorldPass(pass, false);
   if (s.drawSky) renderSky(s, viewProjection);
   glEnable(GL_BLEND);
@@ -190,6 +191,8 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LESS);
   renderWorldPass(pass, true);
+  fill_.end();
+  stats_.worldSamples = fill_.last();
   glDepthMask(GL_TRUE);
   if (target != 0) renderUpscale(full);
   renderOverlay(frame);

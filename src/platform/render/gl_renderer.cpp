@@ -346,6 +346,7 @@ void GlRenderer::releaseAll() {
   }
   if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
   shadowFbo_ = 0;
+  fill_.release();
   releaseSceneTarget();
   for (auto* p : {&shadowDepth_, &upscale_}) {
     if (*p) (*p)->release();
@@ -362,6 +363,7 @@ void GlRenderer::releaseAll() {
 }
 
 void GlRenderer::abandonAll() {
+  fill_.abandon();
   meshes_.clear();
   batches_.clear();
   textures_.clear();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/fill_counter.h"
 #include "platform/render/floor_layers.h"
 #include "platform/render/frame_recorder.h"
 #include "platform/render/gl_program.h"
@@ -68,6 +69,7 @@ class GlRenderer final : public Renderer {
   [[nodiscard]] RenderQuality quality() const override { return quality_; }
   [[nodiscard]] std::string deviceName() const override { return deviceName_; }
   void prepareAhead() override { bakery_->startAhead(); }
+  void countFill(bool on) override { fill_.enable(on, dialect_ == ShaderDialect::desktopGl33); }
 
   [[nodiscard]] Image readPixels() override;
   [[nodiscard]] FrameStats lastFrameStats() const override { return stats_; }
@@ -205,6 +207,7 @@ class GlRenderer final : public Renderer {
 
   FrameRecorder recorder_;
   FrameStats stats_;
+  FillCounter fill_;
   glm::ivec2 lastViewport_{0, 0};
   bool frameRendered_ = false;
 };
