@@ -135,6 +135,7 @@ void runMissionFrames(benchmark::State& state, bool pictures,
       return;
     }
     renderer->setQuality(*quality);
+    renderer->countFill(true);
     state.SetLabel(std::string(render::qualityName(*quality)));
   }
   if (const std::string e = startMission(game); !e.empty()) {
@@ -173,6 +174,9 @@ void runMissionFrames(benchmark::State& state, bool pictures,
     state.counters["mesh_draws"] = stats.meshesDrawn;  // moving things; the rest is scenery
     state.counters["overlay_draws"] = stats.overlayDrawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    // How many times each window pixel was shaded by the world (overdraw), on the last frame.
+    if (quality)
+      state.counters["world_fill"] = static_cast<double>(stats.worldSamples) / (1280.0 * 720.0);
   }
 }
 

@@ -62,6 +62,8 @@ struct FrameStats {
   std::uint32_t meshesCulled = 0;
   std::uint32_t quads = 0;
   std::uint32_t rejected = 0;  // draws refused for a bad id or outside a frame
+  // The world's pixels that passed the depth test, the frame before (see Renderer::countFill).
+  std::uint64_t worldSamples = 0;
 };
 
 }  // namespace qv::render

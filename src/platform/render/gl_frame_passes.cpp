@@ -14,6 +14,7 @@
 #include "platform/render/frustum.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/shadow_fit.h"
+#include "platform/render/sky_region.h"
 
 namespace qv::render {
 
@@ -138,7 +139,9 @@ void GlRenderer::clearWorldTarget(const FrameSettings& s, glm::ivec2 size) {
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(s.clearColor.r, s.clearColor.g, s.clearColor.b, s.clearColor.a);
+  // Under the sky's region the sky would be the fog's colour: the clear gives it for nothing.
+  const glm::vec4 clear = s.drawSky ? glm::vec4(s.fogColor, 1.0F) : s.clearColor;
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -185,6 +188,7 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
                      shadow.depthRange);
   }
   if (!drawsWorld) warmUpNextProgram(s, viewProjection);
+  fill_.begin();
   renderWorldPass(pass, false);
   if (s.drawSky) renderSky(s, viewProjection);
   glEnable(GL_BLEND);
@@ -192,6 +196,8 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LESS);
   renderWorldPass(pass, true);
+  fill_.end();
+  stats_.worldSamples = fill_.last();
   glDepthMask(GL_TRUE);
   if (target != 0) renderUpscale(full);
   renderOverlay(frame);
@@ -333,33 +339,60 @@ void GlRenderer::renderWorldPass(const MeshPass& pass, bool blended) {
     stats_.triangles += static_cast<std::uint64_t>(item.mesh->geometry.indexCount) / 3;
   }
   glFrontFace(GL_CCW);
-  const glm::mat4 identity(1.0F);
-  const glm::mat3 identity3(1.0F);
-  for (const MeshPass::BatchItem& item : pass.batches) {
+  // Ground layers wait until what stands on them is drawn, then go highest first.
+  std::vector<FloorDraw> floors;
+  for (std::size_t b = 0; b < pass.batches.size(); ++b) {
+    const MeshPass::BatchItem& item = pass.batches[b];
     if (!item.inView) continue;
     glBindVertexArray(item.batch->geometry.vao);
-    for (const BatchGroup& group : item.batch->groups) {
-      const Material* material = materials_.find(group.material);
-      if (group.blended != blended || material == nullptr) continue;
-      const LitUniforms& u = useWorldProgram(*material);
-      glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(identity));
-      glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
-      if (group.colourInVertices) {
-        Material look = *material;
-        look.baseColor = glm::vec4(glm::vec3(1.0F), material->baseColor.a);
-        applyMaterial(u, look, glm::vec4(1.0F));
-      } else {
-        applyMaterial(u, *material, glm::vec4(1.0F));
+    for (std::size_t g = 0; g < item.batch->groups.size(); ++g) {
+      const BatchGroup& group = item.batch->groups[g];
+      if (group.blended != blended) continue;
+      const GroupLayer layer = g < item.batch->layers.size() ? item.batch->layers[g] : GroupLayer{};
+      if (!blended && layer.floor) {
+        floors.push_back({b, g, layer.top, item.distance});
+        continue;
       }
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(group.indexCount), GL_UNSIGNED_INT,
-                     indexOffset(group.firstIndex));
-      ++stats_.drawCalls;
-      stats_.triangles += group.indexCount / 3;
+      drawBatchGroup(group);
     }
+  }
+  orderFloors(floors);
+  for (const FloorDraw& floor : floors) {
+    const GpuBatch& batch = *pass.batches[floor.batch].batch;
+    glBindVertexArray(batch.geometry.vao);
+    drawBatchGroup(batch.groups[floor.group]);
   }
 }
 
+void GlRenderer::drawBatchGroup(const BatchGroup& group) {
+  const Material* material = materials_.find(group.material);
+  if (material == nullptr) return;
+  const LitUniforms& u = useWorldProgram(*material);
+  const glm::mat4 identity(1.0F);
+  const glm::mat3 identity3(1.0F);
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+  if (group.colourInVertices) {
+    Material look = *material;
+    look.baseColor = glm::vec4(glm::vec3(1.0F), material->baseColor.a);
+    applyMaterial(u, look, glm::vec4(1.0F));
+  } else {
+    applyMaterial(u, *material, glm::vec4(1.0F));
+  }
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(group.indexCount), GL_UNSIGNED_INT,
+                 indexOffset(group.firstIndex));
+  ++stats_.drawCalls;
+  stats_.triangles += group.indexCount / 3;
+}
+
 void GlRenderer::renderSky(const FrameSettings& s, const glm::mat4& viewProjection) {
+  const glm::mat4 inverse = glm::inverse(viewProjection);
+  const glm::vec3 eye = glm::vec3(glm::inverse(s.view)[3]);
+  const glm::vec3 toSun = glm::normalize(s.directionToSun);
+  const glm::vec3 sunLight = toLinear(s.sunColor) * s.sunIntensity;
+  const std::vector<glm::vec2> region =
+      skyRegion(inverse, eye, lowestSkyElevation(toSun, sunLight));
+  if (region.empty()) return;  // looking down: all of it would be fog
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -371,22 +404,19 @@ void GlRenderer::renderSky(const FrameSettings& s, const glm::mat4& viewProjecti
   sky.program->use();
   currentWorld_ = nullptr;
   const auto colour = [srgb](const glm::vec3& c) { return srgb ? c : toLinear(c); };
-  const glm::mat4 inverse = glm::inverse(viewProjection);
   const glm::vec3 zenith = colour(s.skyZenith);
   const glm::vec3 horizon = colour(s.skyHorizon);
   const glm::vec3 fog = colour(s.fogColor);
-  const glm::vec3 toSun = glm::normalize(s.directionToSun);
-  const glm::vec3 sunLight = toLinear(s.sunColor) * s.sunIntensity;
   glUniformMatrix4fv(u.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
   glUniform3fv(u.zenith, 1, glm::value_ptr(zenith));
   glUniform3fv(u.horizon, 1, glm::value_ptr(horizon));
   glUniform3fv(u.fogColor, 1, glm::value_ptr(fog));
   glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
   glUniform3fv(u.sunLight, 1, glm::value_ptr(sunLight));
-  const glm::vec3 eye = glm::vec3(glm::inverse(s.view)[3]);
   glUniform3fv(u.eye, 1, glm::value_ptr(eye));
+  glUniform2fv(u.corners, static_cast<GLsizei>(region.size()), glm::value_ptr(region.front()));
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(region.size()));
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);

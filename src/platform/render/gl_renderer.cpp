@@ -209,7 +209,8 @@ bool GlRenderer::buildSkyPrograms(std::string& error) {
            p.location("uFogColor"),
            p.location("uToSun"),
            p.location("uSunLight"),
-           p.location("uEye")};
+           p.location("uEye"),
+           p.location("uCorners")};
   }
   return true;
 }
@@ -361,6 +362,7 @@ void GlRenderer::releaseAll() {
   }
   if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
   shadowFbo_ = 0;
+  fill_.release();
   releaseSceneTarget();
   for (auto* p : {&shadowDepth_, &upscale_}) {
     if (*p) (*p)->release();
@@ -377,6 +379,7 @@ void GlRenderer::releaseAll() {
 }
 
 void GlRenderer::abandonAll() {
+  fill_.abandon();
   meshes_.clear();
   batches_.clear();
   textures_.clear();
@@ -501,6 +504,7 @@ StaticBatchId GlRenderer::buildStaticBatch(std::span<const StaticBatchItem> item
   if (!contextAlive()) return {};
   GpuBatch batch;
   batch.geometry = uploadWorldGeometry(geometry.vertices, geometry.indices);
+  batch.layers = groupLayers(geometry);
   batch.groups = std::move(geometry.groups);
   batch.casterIndexCount = geometry.casterIndexCount;
   batch.centre = geometry.bounds.centre();

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/fill_counter.h"
+#include "platform/render/floor_layers.h"
 #include "platform/render/frame_recorder.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_resources.h"
@@ -71,6 +73,7 @@ class GlRenderer final : public Renderer {
   [[nodiscard]] RenderQuality quality() const override { return quality_; }
   [[nodiscard]] std::string deviceName() const override { return deviceName_; }
   void prepareAhead() override;
+  void countFill(bool on) override { fill_.enable(on, dialect_ == ShaderDialect::desktopGl33); }
 
   [[nodiscard]] Image readPixels() override;
   [[nodiscard]] FrameStats lastFrameStats() const override { return stats_; }
@@ -93,6 +96,7 @@ class GlRenderer final : public Renderer {
   struct GpuBatch {
     GpuGeometry geometry;
     std::vector<BatchGroup> groups;
+    std::vector<GroupLayer> layers;  // by group
     std::uint32_t casterIndexCount = 0;
     glm::vec3 centre{0.0F};
     float radius = 0.0F;
@@ -110,7 +114,7 @@ class GlRenderer final : public Renderer {
     GLint model, lightViewProjection;
   };
   struct SkyUniforms {
-    GLint inverseViewProjection, zenith, horizon, fogColor, toSun, sunLight, eye;
+    GLint inverseViewProjection, zenith, horizon, fogColor, toSun, sunLight, eye, corners;
   };
   struct SkyProgram {
     std::unique_ptr<GlProgram> program;
@@ -161,6 +165,7 @@ class GlRenderer final : public Renderer {
   void clearWorldTarget(const FrameSettings& s, glm::ivec2 size);
   void renderShadowPass(const MeshPass& pass, const glm::mat4& lightViewProjection);
   void renderWorldPass(const MeshPass& pass, bool blended);
+  void drawBatchGroup(const BatchGroup& group);
   void renderSky(const FrameSettings& settings, const glm::mat4& viewProjection);
   void renderOverlay(const RecordedFrame& frame);
   void renderUpscale(glm::ivec2 windowSize);
@@ -220,6 +225,7 @@ class GlRenderer final : public Renderer {
 
   FrameRecorder recorder_;
   FrameStats stats_;
+  FillCounter fill_;
   glm::ivec2 lastViewport_{0, 0};
   bool frameRendered_ = false;
 };

@@ -67,6 +67,8 @@ class Renderer {
   // Starts, on other threads, work the first frames of later scenes would otherwise do (the
   // surface pictures), so that loads stall less; devices without any ignore it.
   virtual void prepareAhead() {}
+  // Counts the world's shaded pixels into FrameStats::worldSamples (for benchmarks).
+  virtual void countFill(bool on) { (void)on; }
   // The drawing device's own name ("llvmpipe ..."), for a first guess of the quality.
   [[nodiscard]] virtual std::string deviceName() const { return {}; }
 

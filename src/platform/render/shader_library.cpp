@@ -265,13 +265,15 @@ constexpr std::string_view kShadowFragment = R"(
 void main() {}
 )";
 
-// One triangle covering the screen, at the far plane so the world hides it.
+// The part of the screen where the sky can show (a fan of up to five corners), at the far plane
+// so the world hides it.
 constexpr std::string_view kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
+uniform vec2 uCorners[5];
 out vec3 vRay;
 void main() {
-  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec2 corner = uCorners[gl_VertexID];
   // The far-plane point before its division is linear across the screen, and so is its offset
   // from the eye scaled by the same w: the view ray is interpolated, only normalised per pixel.
   vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);

@@ -340,6 +340,34 @@ TEST_F(GlLighting, AStaticBatchDrawsThreeHundredBoxesInAFewCallsAndLooksTheSame)
   EXPECT_LT(differing, kWidth * kHeight / 200) << differing << " pixels differ";
 }
 
+// Layers of ground in one batch (a lawn under the map, a road sheet on it, paint on that), made
+// lowest first: each pixel of ground is still shaded about once, not once per layer.
+TEST_F(GlLighting, StackedGroundLayersAreShadedAboutOncePerPixel) {
+  const auto layer = [&](TextureKind texture) {
+    Material m;
+    m.texture = texture;
+    return renderer_->createMaterial(m);
+  };
+  const MaterialId lawn = layer(TextureKind::grass);
+  const MaterialId road = layer(TextureKind::asphalt);
+  const MaterialId paint = layer(TextureKind::roadLine);
+  const MeshId wide = renderer_->createMesh(makePlane(200.0F, 200.0F));
+  const StaticBatchItem items[] = {{wide, lawn, glm::mat4(1)},
+                                   {ground_, road, glm::translate(glm::mat4(1), {0, 0.01F, 0})},
+                                   {ground_, paint, glm::translate(glm::mat4(1), {0, 0.02F, 0})},
+                                   {box_, paint_, glm::translate(glm::mat4(1), {0, 0.5F, 0})}};
+  const StaticBatchId batch = renderer_->buildStaticBatch(items);
+  ASSERT_TRUE(batch.valid());
+  const FrameSettings s = camera({0, 6, 8}, {0, 0, 0});
+  renderer_->countFill(true);
+  for (int frame = 0; frame < 2; ++frame) {  // the count arrives a frame late
+    (void)render(s, [&](Renderer& r) { r.drawStaticBatch(batch); });
+  }
+  const double perPixel = double(renderer_->lastFrameStats().worldSamples) / (kWidth * kHeight);
+  EXPECT_GT(perPixel, 0.9) << "the ground fills the picture";
+  EXPECT_LT(perPixel, 1.2) << "layers under the top one are hidden before they are shaded";
+}
+
 }  // namespace
 }  // namespace qv::render
 
