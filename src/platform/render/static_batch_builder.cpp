@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -49,6 +50,35 @@ MaterialId groupMaterial(MaterialId id, const Material& material,
   }
   seen.emplace_back(id, &material);
   return id;
+}
+
+// Whether a material's look depends only on where a corner is: colour shown as it is, no
+// picture, no sky mirrored, no dents, no waves.
+bool onlyPositionsMatter(const Material& m) {
+  return m.unlit && m.texture == TextureKind::none && !m.customTexture.valid() &&
+         m.skyReflect == 0.0F && m.damage == glm::vec4(0.0F) && m.swell == 0.0F;
+}
+
+// The mesh with corners at the same place merged (a box's 24 become 8), for materials that
+// use neither normals nor uvs: the same picture for a third of the vertex work, and the
+// scenery's road paint is most of its boxes.
+MeshData welded(const MeshData& mesh) {
+  MeshData out;
+  std::map<std::array<float, 3>, std::uint32_t> seen;
+  std::vector<std::uint32_t> renumbered(mesh.positions.size());
+  for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
+    const glm::vec3& p = mesh.positions[v];
+    const auto [it, fresh] = seen.try_emplace({p.x, p.y, p.z}, out.positions.size());
+    if (fresh) {
+      out.positions.push_back(p);
+      out.normals.push_back(mesh.normals[v]);
+      out.uvs.push_back(mesh.uvs[v]);
+    }
+    renumbered[v] = it->second;
+  }
+  out.indices.reserve(mesh.indices.size());
+  for (std::uint32_t index : mesh.indices) out.indices.push_back(renumbered[index]);
+  return out;
 }
 
 }  // namespace
@@ -102,7 +132,10 @@ bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSourc
                      0};
     for (std::size_t i : members) {
       const StaticBatchItem& item = items[i];
-      const MeshData placed = transformMesh(*sources.mesh(item.mesh), item.transform);
+      const MeshData& shape = *sources.mesh(item.mesh);
+      const MeshData placed = transformMesh(
+          onlyPositionsMatter(*sources.material(item.material)) ? welded(shape) : shape,
+          item.transform);
       const auto base = static_cast<std::uint32_t>(out.vertices.size());
       // Colours are multiplied in sRGB by the shader too, so baking the product is the same.
       const glm::vec3 own = group.colourInVertices

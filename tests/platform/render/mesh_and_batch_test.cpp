@@ -133,6 +133,43 @@ TEST_F(StaticBatch, BakesTransformsTintsAndOpaqueColours) {
   EXPECT_TRUE(out.groups[0].colourInVertices);
 }
 
+// A box's faces each have corners of their own, for their normals and uvs; a material that
+// uses neither (plain unlit paint) shares them, anything it would change the look of does not.
+TEST_F(StaticBatch, CornersAreSharedOnlyWhereNormalsAndUvsDoNotShow) {
+  const auto paint = [] {
+    Material m;
+    m.unlit = true;
+    return m;
+  };
+  struct Case {
+    const char* what;
+    Material material;
+    std::size_t vertices;
+  };
+  std::vector<Case> cases = {{"plain unlit paint", paint(), 8}, {"lit", Material{}, 24}};
+  cases.push_back({"unlit, textured", paint(), 24});
+  cases.back().material.texture = TextureKind::asphalt;
+  cases.push_back({"unlit, mirroring the sky", paint(), 24});
+  cases.back().material.skyReflect = 0.5F;
+  cases.push_back({"unlit, dented", paint(), 24});
+  cases.back().material.damage = {0.5F, 0, 0, 0};
+  for (const Case& c : cases) {
+    materials_[0] = c.material;
+    const StaticBatchItem item{MeshId{1}, MaterialId{1}, glm::translate(glm::mat4(1), {3, 0, 0}),
+                               glm::vec4(1)};
+    BatchGeometry out;
+    std::string error;
+    ASSERT_TRUE(buildBatchGeometry({&item, 1}, sources_, out, error)) << c.what << error;
+    EXPECT_EQ(out.vertices.size(), c.vertices) << c.what;
+    ASSERT_EQ(out.indices.size(), box_.indices.size()) << c.what << ": every triangle stays";
+    for (std::size_t i = 0; i < out.indices.size(); ++i) {
+      // Each triangle still has its corners where the box has them.
+      const glm::vec3 expected = box_.positions[box_.indices[i]] + glm::vec3(3, 0, 0);
+      ASSERT_LT(glm::distance(out.vertices[out.indices[i]].position, expected), 1e-5F) << c.what;
+    }
+  }
+}
+
 TEST_F(StaticBatch, OpaqueMaterialsThatDifferOnlyInColourShareAGroup) {
   Material brick;
   brick.texture = TextureKind::brick;
