@@ -98,7 +98,7 @@ void GlRenderer::collectDraws(const RecordedFrame& frame, MeshPass& pass, bool s
     const bool inView = !far && viewVolume.mayContainSphere(centre, radius);
     const bool inShadow = shadowed && !far && !blended && material->castsShadow &&
                           shadowVolume.mayContainSphere(centre, radius) &&
-                          castsInView(centre, radius);
+                          castsInView(centre, radius) && !hugsTheGround(mesh->bounds, draw.model);
     if (!inView && !inShadow) {
       ++stats_.meshesCulled;
       continue;

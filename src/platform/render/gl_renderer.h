@@ -82,6 +82,7 @@ class GlRenderer final : public Renderer {
   struct GpuMesh {
     GpuGeometry geometry;
     MeshData cpu;  // kept for static batches
+    Bounds bounds;
     glm::vec3 centre{0.0F};
     float radius = 0.0F;
   };

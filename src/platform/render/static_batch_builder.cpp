@@ -10,6 +10,8 @@
 #include <limits>
 #include <map>
 
+#include "platform/render/shadow_fit.h"
+
 namespace qv::render {
 namespace {
 
@@ -81,6 +83,30 @@ MeshData welded(const MeshData& mesh) {
   return out;
 }
 
+using Groups = std::map<GroupKey, std::vector<std::size_t>>;
+
+// A group of casters that all hug the ground throws no shadow worth drawing. Only whole
+// groups: splitting one would cost the picture a draw for every one the shadow map saves.
+void castOnlyAboveTheGround(std::span<const StaticBatchItem> items, const BatchSources& sources,
+                            Groups& groups) {
+  for (auto it = groups.begin(); it != groups.end();) {
+    const bool flat =
+        !it->first.shadowless &&
+        std::all_of(it->second.begin(), it->second.end(), [&](std::size_t i) {
+          return hugsTheGround(computeBounds(*sources.mesh(items[i].mesh)), items[i].transform);
+        });
+    if (!flat) {
+      ++it;
+      continue;
+    }
+    GroupKey key = it->first;
+    key.shadowless = true;
+    std::vector<std::size_t>& into = groups[key];
+    into.insert(into.end(), it->second.begin(), it->second.end());
+    it = groups.erase(it);
+  }
+}
+
 }  // namespace
 
 bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSources& sources,
@@ -90,7 +116,7 @@ bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSourc
     error = "a static batch needs at least one item";
     return false;
   }
-  std::map<GroupKey, std::vector<std::size_t>> groups;
+  Groups groups;
   std::vector<std::pair<MaterialId, const Material*>> looks;
   std::uint64_t vertexTotal = 0;
   std::uint64_t indexTotal = 0;
@@ -115,6 +141,7 @@ bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSourc
             groupMaterial(item.material, *material, looks)}]
         .push_back(i);
   }
+  castOnlyAboveTheGround(items, sources, groups);
   if (vertexTotal >= std::numeric_limits<std::uint32_t>::max() ||
       indexTotal >= std::numeric_limits<std::uint32_t>::max()) {
     error = "static batch is too large for 32-bit indices";

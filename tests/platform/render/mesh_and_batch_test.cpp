@@ -170,6 +170,36 @@ TEST_F(StaticBatch, CornersAreSharedOnlyWhereNormalsAndUvsDoNotShow) {
   }
 }
 
+// A group whose members all keep to the street's surface leaves the shadow casters; one that
+// also holds something taller keeps all of its members there, so no group is split in two.
+TEST_F(StaticBatch, GroupsAllOnTheGroundCastNoShadow) {
+  const auto flatAt = [](float x, float y) {
+    return glm::translate(glm::mat4(1), {x, y, 0}) * glm::scale(glm::mat4(1), {1, 0.02F, 1});
+  };
+  const auto tallAt = [](float x) { return glm::translate(glm::mat4(1), {x, 0.5F, 0}); };
+  struct Case {
+    const char* what;
+    std::vector<glm::mat4> placed;  // of the unit box, all in material 1
+    bool casts;
+  };
+  const Case cases[] = {
+      {"paint on the street", {flatAt(0, 0.01F), flatAt(2, 0.01F)}, false},
+      {"paint beside a box", {flatAt(0, 0.01F), tallAt(2)}, true},
+      {"paint on a deck", {flatAt(0, 2.4F)}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<StaticBatchItem> items;
+    for (const glm::mat4& m : c.placed)
+      items.push_back({MeshId{1}, MaterialId{1}, m, glm::vec4(1)});
+    BatchGeometry out;
+    std::string error;
+    ASSERT_TRUE(buildBatchGeometry(items, sources_, out, error)) << c.what << error;
+    ASSERT_EQ(out.groups.size(), 1U) << c.what;
+    EXPECT_EQ(out.groups[0].castsShadow, c.casts) << c.what;
+    EXPECT_EQ(out.casterIndexCount, c.casts ? out.indices.size() : 0U) << c.what;
+  }
+}
+
 TEST_F(StaticBatch, OpaqueMaterialsThatDifferOnlyInColourShareAGroup) {
   Material brick;
   brick.texture = TextureKind::brick;
