@@ -1,7 +1,8 @@
 // A mission scene as the player meets it, through the game's own services: Mission1 with a level
 // set up and the player's car placed (as `quorvale --scene Mission1 --level 18 --vehicle 0`).
 //   - frames while the car shuttles forward and back on the pad keys, headless (logic,
-//     physics, UI, audio, no GL) and drawn at 1280x720 with software GL;
+//     physics, UI, audio, no GL) and drawn at 1280x720 with software GL (and at 320x180,
+//     where what a frame costs whatever its size stands out);
 //   - headless frames of every mission in a plain level (1), the dog's level (18) and the
 //     traffic level (20): MissionFramesHeadless/MISSION/LEVEL, microseconds a 60 Hz frame;
 //   - the background load from the main menu: menu frames go on while the mission is read on
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -126,8 +128,12 @@ bool levelEnded(Game& game) {
 }
 
 void runMissionFrames(benchmark::State& state, bool pictures,
-                      std::optional<render::RenderQuality> quality = std::nullopt) {
-  Game game(gameSetup(pictures));
+                      std::optional<render::RenderQuality> quality = std::nullopt,
+                      glm::ivec2 size = {1280, 720}) {
+  bench::BenchGameSetup setup = gameSetup(pictures);
+  setup.width = size.x;
+  setup.height = size.y;
+  Game game(setup);
   if (quality) {
     render::Renderer* renderer = game.world().service<render::RenderSystem>()->renderer();
     if (!renderer) {
@@ -319,6 +325,12 @@ void GameplayRendered1280x720(benchmark::State& s) {
 void GameplayRenderedLadder1280x720(benchmark::State& s) {
   runMissionFrames(s, true, static_cast<render::RenderQuality>(s.range(0)));
 }
+// The same ladder in a tiny window, where pixels cost next to nothing: what every drawn frame
+// pays whatever its size (submitting draws, the driver's set-up per draw, vertices, the main
+// thread's own work).
+void GameplayRenderedLadder320x180(benchmark::State& s) {
+  runMissionFrames(s, true, static_cast<render::RenderQuality>(s.range(0)), {320, 180});
+}
 void LoadMissionHeadless(benchmark::State& s) {
   runBackgroundLoad(s, false);
 }
@@ -399,6 +411,11 @@ BENCHMARK(GameplayRendered1280x720)
     ->UseRealTime()
     ->Iterations(kDriveFrames);
 BENCHMARK(GameplayRenderedLadder1280x720)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kDriveFrames / 2)
+    ->DenseRange(0, render::kQualityLevels - 1);
+BENCHMARK(GameplayRenderedLadder320x180)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(kDriveFrames / 2)

@@ -99,7 +99,7 @@ void GlRenderer::collectDraws(const RecordedFrame& frame, MeshPass& pass, bool s
     const bool inView = !far && viewVolume.mayContainSphere(centre, radius);
     const bool inShadow = shadowed && !far && !blended && material->castsShadow &&
                           shadowVolume.mayContainSphere(centre, radius) &&
-                          castsInView(centre, radius);
+                          castsInView(centre, radius) && !hugsTheGround(mesh->bounds, draw.model);
     if (!inView && !inShadow) {
       ++stats_.meshesCulled;
       continue;
@@ -256,8 +256,10 @@ void GlRenderer::setFrameUniforms(const FrameSettings& s, const glm::mat4& viewP
   // Lit per corner, the pixel mixes its fog in sRGB.
   const glm::vec3 fog = profile_.perVertexLighting ? s.fogColor : toLinear(s.fogColor);
   const glm::vec3 camera = glm::vec3(glm::inverse(s.view)[3]);
-  for (const WorldProgram& w : world_) {
+  for (WorldProgram& w : world_) {
     const LitUniforms& u = w.u;
+    w.look.reset();
+    w.identityModel = false;
     w.program->use();
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
@@ -282,17 +284,17 @@ void GlRenderer::setFrameUniforms(const FrameSettings& s, const glm::mat4& viewP
   glActiveTexture(GL_TEXTURE0);
 }
 
-const GlRenderer::LitUniforms& GlRenderer::useWorldProgram(const Material& material) {
+GlRenderer::WorldProgram& GlRenderer::useWorldProgram(const Material& material) {
   const LitVariant variant = material.unlit   ? LitVariant::unlit
                              : frameShadowed_ ? LitVariant::shadowed
                                               : LitVariant::unshadowed;
-  const WorldProgram* wanted =
-      &world_[static_cast<std::size_t>(variant) * 2 + (textured(material) ? 1U : 0U)];
-  if (wanted != currentWorld_) {
-    wanted->program->use();
-    currentWorld_ = wanted;
+  WorldProgram& wanted =
+      world_[static_cast<std::size_t>(variant) * 2 + (textured(material) ? 1U : 0U)];
+  if (&wanted != currentWorld_) {
+    wanted.program->use();
+    currentWorld_ = &wanted;
   }
-  return wanted->u;
+  return wanted;
 }
 
 GLuint GlRenderer::textureFor(const Material& material) const {
@@ -304,41 +306,77 @@ GLuint GlRenderer::textureFor(const Material& material) const {
   return whiteTexture_;
 }
 
-void GlRenderer::applyMaterial(const LitUniforms& u, const Material& m, const glm::vec4& tint) {
-  const glm::vec4 base = m.baseColor * tint;
-  const glm::vec3 emissive = toLinear(m.emissive);
-  glUniform4fv(u.baseColor, 1, glm::value_ptr(base));
-  glUniform3fv(u.emissive, 1, glm::value_ptr(emissive));
-  glUniform1f(u.specular, m.specular);
-  glUniform1f(u.textureScale, m.textureScale);
-  glUniform4fv(u.damage, 1, glm::value_ptr(m.damage));
-  glUniform1f(u.skyReflect, m.skyReflect);
-  glUniform3f(u.drift, m.drift.x, m.drift.y, m.swell);
-  glBindTexture(GL_TEXTURE_2D, textureFor(m));
-  if (m.doubleSided) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+void GlRenderer::applyMaterial(WorldProgram& program, const Material& m, const glm::vec4& tint) {
+  Material look = m;
+  look.baseColor *= tint;
+  if (program.look != look) {
+    const LitUniforms& u = program.u;
+    const glm::vec3 emissive = toLinear(m.emissive);
+    glUniform4fv(u.baseColor, 1, glm::value_ptr(look.baseColor));
+    glUniform3fv(u.emissive, 1, glm::value_ptr(emissive));
+    glUniform1f(u.specular, m.specular);
+    glUniform1f(u.textureScale, m.textureScale);
+    glUniform4fv(u.damage, 1, glm::value_ptr(m.damage));
+    glUniform1f(u.skyReflect, m.skyReflect);
+    glUniform3f(u.drift, m.drift.x, m.drift.y, m.swell);
+    program.look = look;
   }
+  if (const GLuint texture = textureFor(m); texture != boundAlbedo_) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundAlbedo_ = texture;
+  }
+  if (const int cull = m.doubleSided ? 2 : 1; cull != cullState_) {
+    if (m.doubleSided) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    }
+    cullState_ = cull;
+  }
+}
+
+void GlRenderer::applyModel(WorldProgram& program, const glm::mat4& model, bool mirrored) {
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  if (const GLenum front = mirrored ? GL_CW : GL_CCW; front != frontFace_) {
+    glFrontFace(front);
+    frontFace_ = front;
+  }
+  glUniformMatrix4fv(program.u.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(program.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  program.identityModel = false;
+}
+
+void GlRenderer::applyIdentityModel(WorldProgram& program) {
+  if (frontFace_ != GL_CCW) {
+    glFrontFace(GL_CCW);
+    frontFace_ = GL_CCW;
+  }
+  if (program.identityModel) return;
+  const glm::mat4 identity(1.0F);
+  const glm::mat3 identity3(1.0F);
+  glUniformMatrix4fv(program.u.model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix3fv(program.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+  program.identityModel = true;
 }
 
 void GlRenderer::renderWorldPass(const MeshPass& pass, bool blended) {
   const auto& items = blended ? pass.blended : pass.opaque;
+  // Other passes (the sky, the overlay) leave their own texture and culling behind.
+  boundAlbedo_ = 0;
+  cullState_ = 0;
+  frontFace_ = GL_CCW;
+  glFrontFace(GL_CCW);
   for (const MeshPass::Item& item : items) {
     if (!item.inView) continue;
-    const LitUniforms& u = useWorldProgram(*item.material);
-    applyMaterial(u, *item.material, item.tint);
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glFrontFace(item.mirrored ? GL_CW : GL_CCW);
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    WorldProgram& program = useWorldProgram(*item.material);
+    applyMaterial(program, *item.material, item.tint);
+    applyModel(program, item.model, item.mirrored);
     glBindVertexArray(item.mesh->geometry.vao);
     glDrawElements(GL_TRIANGLES, item.mesh->geometry.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<std::uint64_t>(item.mesh->geometry.indexCount) / 3;
   }
-  glFrontFace(GL_CCW);
   // Ground layers wait until what stands on them is drawn, then go highest first.
   std::vector<FloorDraw> floors;
   for (std::size_t b = 0; b < pass.batches.size(); ++b) {
@@ -362,22 +400,21 @@ void GlRenderer::renderWorldPass(const MeshPass& pass, bool blended) {
     glBindVertexArray(batch.geometry.vao);
     drawBatchGroup(batch.groups[floor.group]);
   }
+  if (frontFace_ != GL_CCW) glFrontFace(GL_CCW);
+  frontFace_ = GL_CCW;
 }
 
 void GlRenderer::drawBatchGroup(const BatchGroup& group) {
   const Material* material = materials_.find(group.material);
   if (material == nullptr) return;
-  const LitUniforms& u = useWorldProgram(*material);
-  const glm::mat4 identity(1.0F);
-  const glm::mat3 identity3(1.0F);
-  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(identity));
-  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+  WorldProgram& program = useWorldProgram(*material);
+  applyIdentityModel(program);
   if (group.colourInVertices) {
     Material look = *material;
     look.baseColor = glm::vec4(glm::vec3(1.0F), material->baseColor.a);
-    applyMaterial(u, look, glm::vec4(1.0F));
+    applyMaterial(program, look, glm::vec4(1.0F));
   } else {
-    applyMaterial(u, *material, glm::vec4(1.0F));
+    applyMaterial(program, *material, glm::vec4(1.0F));
   }
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(group.indexCount), GL_UNSIGNED_INT,
                  indexOffset(group.firstIndex));

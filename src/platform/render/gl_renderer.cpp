@@ -406,6 +406,7 @@ MeshId GlRenderer::createMesh(const MeshData& mesh) {
   GpuMesh gpu;
   gpu.geometry = uploadWorldGeometry(toWorldVertices(mesh), mesh.indices);
   const Bounds b = computeBounds(mesh);
+  gpu.bounds = b;
   gpu.centre = b.centre();
   gpu.radius = glm::length(b.size()) * 0.5F;
   gpu.cpu = mesh;

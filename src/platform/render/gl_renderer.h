@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,7 @@ class GlRenderer final : public Renderer {
   struct GpuMesh {
     GpuGeometry geometry;
     MeshData cpu;  // kept for static batches
+    Bounds bounds;
     glm::vec3 centre{0.0F};
     float radius = 0.0F;
   };
@@ -109,6 +111,11 @@ class GlRenderer final : public Renderer {
   struct WorldProgram {
     std::unique_ptr<GlProgram> program;
     LitUniforms u{};
+    // What the program's per-draw uniforms hold now (the material with its tint folded into
+    // the base colour; an identity model): a draw like the one before it sets none again, and
+    // software GL does not copy its constants for it. Forgotten at the start of each frame.
+    std::optional<Material> look;
+    bool identityModel = false;
   };
   struct ShadowUniforms {
     GLint model, lightViewProjection;
@@ -172,8 +179,11 @@ class GlRenderer final : public Renderer {
   void setFrameUniforms(const FrameSettings& settings, const glm::mat4& viewProjection,
                         const glm::mat4& shadowMatrix, float texelWorld, float depthRange);
   // The program for a material this frame; switches to it when it is not current.
-  const LitUniforms& useWorldProgram(const Material& material);
-  void applyMaterial(const LitUniforms& u, const Material& material, const glm::vec4& tint);
+  WorldProgram& useWorldProgram(const Material& material);
+  // Sets what differs from the program's last draw, and the texture and face culling.
+  void applyMaterial(WorldProgram& program, const Material& material, const glm::vec4& tint);
+  void applyModel(WorldProgram& program, const glm::mat4& model, bool mirrored);
+  void applyIdentityModel(WorldProgram& program);
   GLuint textureFor(const Material& material) const;
   [[nodiscard]] bool textured(const Material& material) const {
     return textureFor(material) != whiteTexture_;
@@ -193,7 +203,11 @@ class GlRenderer final : public Renderer {
 
   // By LitVariant, then without and with a texture.
   std::array<WorldProgram, 6> world_;
-  const WorldProgram* currentWorld_ = nullptr;
+  WorldProgram* currentWorld_ = nullptr;
+  // Fixed-function state the world passes last set (0: not known, from another pass).
+  GLuint boundAlbedo_ = 0;
+  int cullState_ = 0;  // 1 culls back faces, 2 draws both sides
+  GLenum frontFace_ = GL_CCW;
   bool worldProgramsBuilt_ = false;
   bool worldProgramsFailed_ = false;
   static constexpr int kWarmUpNotStarted = -1000;

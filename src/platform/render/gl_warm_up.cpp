@@ -8,7 +8,6 @@
 
 #include <epoxy/gl.h>
 
-#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/gl_renderer.h"
 #include "platform/render/gl_resources.h"
@@ -71,21 +70,19 @@ void GlRenderer::drawWarmUpMesh(int step) {
                                     Image(1, 1, {128, 128, 128, 255})};
     warmUpTexture_ = uploadMipChain(levels, worldSampling());
   }
-  const WorldProgram& w = world_[static_cast<std::size_t>(variant) * 2 + (withTexture ? 1U : 0U)];
+  WorldProgram& w = world_[static_cast<std::size_t>(variant) * 2 + (withTexture ? 1U : 0U)];
   w.program->use();
   Material look;
   look.unlit = variant == LitVariant::unlit;
-  applyMaterial(w.u, look, glm::vec4(1.0F));
+  applyMaterial(w, look, glm::vec4(1.0F));
   glBindTexture(GL_TEXTURE_2D, withTexture ? warmUpTexture_ : whiteTexture_);
+  boundAlbedo_ = 0;
   if (blended) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
   }
-  const glm::mat4 identity(1.0F);
-  const glm::mat3 identity3(1.0F);
-  glUniformMatrix4fv(w.u.model, 1, GL_FALSE, glm::value_ptr(identity));
-  glUniformMatrix3fv(w.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+  applyIdentityModel(w);
   glBindVertexArray(mesh->geometry.vao);
   glDrawElements(GL_TRIANGLES, mesh->geometry.indexCount, GL_UNSIGNED_INT, nullptr);
 }

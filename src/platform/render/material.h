@@ -30,6 +30,7 @@ struct Material {
   glm::vec4 damage{0.0F};     // a car's panels facing front, rear, left, right: 0 whole, 1 battered
 
   [[nodiscard]] bool blended() const { return transparent || baseColor.a < 1.0F; }
+  friend bool operator==(const Material&, const Material&) = default;
 };
 
 // Explains why the material cannot be used (non-finite colours, a non-positive scale);

@@ -27,12 +27,12 @@ glm::vec3 rgb(const Color& c) {
   return {c.r, c.g, c.b};
 }
 
+// From the world's list of enabled components on shown nodes: no walk over the scene a frame.
 const Camera* activeCamera(const scene::World& world) {
   const Camera* best = nullptr;
-  for (const Camera* c : world.findComponents<Camera>()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (!best || c->priority > best->priority) best = c;
-  }
+  world.forEachActive<Camera>([&best](const Camera& c) {
+    if (!best || c.priority > best->priority) best = &c;
+  });
   return best;
 }
 
@@ -68,6 +68,7 @@ scene::Node* RenderSystem::batchRootOf(const MeshRenderer& mesh) const {
 void RenderSystem::add(MeshRenderer& mesh) {
   if (mesh.isStatic) {
     static_.push_back(&mesh);
+    staticRoots_.clear();
     restart(batches_[batchRootOf(mesh)]);
   } else {
     dynamic_.push_back(&mesh);
@@ -78,6 +79,7 @@ void RenderSystem::remove(MeshRenderer& mesh) {
   std::erase(dynamic_, &mesh);
   if (std::find(static_.begin(), static_.end(), &mesh) != static_.end()) {
     std::erase(static_, &mesh);
+    staticRoots_.clear();
     // The root may be going too; every batch is checked again before it is drawn.
     for (auto& [root, batch] : batches_) restart(batch);
   }
@@ -183,7 +185,7 @@ bool RenderSystem::gather(Batch& batch, BuildClock& clock) {
     if (batch.gatherNext % kBudgetCheckEvery == 0 && clock.over()) return false;
     clock.worked = true;
     MeshRenderer* m = static_[batch.gatherNext];
-    if (batchRootOf(*m) != root || !m->enabled()) continue;
+    if (staticRoots_[batch.gatherNext] != root || !m->enabled()) continue;
     bool visible = true;
     for (const scene::Node* n = &m->node(); n && n != root; n = n->parent())
       visible = visible && n->shown();
@@ -217,11 +219,20 @@ bool RenderSystem::rebuild(Batch& batch, BuildClock& clock) {
   return true;
 }
 
-bool RenderSystem::buildStatic() {
+void RenderSystem::findStaticRoots() {
+  if (staticRoots_.size() == static_.size()) return;
+  staticRoots_.clear();
+  staticRoots_.reserve(static_.size());
   for (MeshRenderer* m : static_) {
-    Batch& b = batches_[batchRootOf(*m)];
-    if (!b.root.isSet()) b.root = scene::Ref<scene::Node>(batchRootOf(*m));
+    scene::Node* root = batchRootOf(*m);
+    staticRoots_.push_back(root);
+    Batch& b = batches_[root];
+    if (!b.root.isSet()) b.root = scene::Ref<scene::Node>(root);
   }
+}
+
+bool RenderSystem::buildStatic() {
+  findStaticRoots();
   BuildClock clock{std::chrono::steady_clock::now(), buildBudgetMs_};
   bool complete = true;
   for (auto it = batches_.begin(); it != batches_.end();) {

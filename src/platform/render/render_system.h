@@ -130,6 +130,9 @@ class RenderSystem {
   void release(Batch& batch);
   Cached& cached(MeshRenderer& mesh);
   scene::Node* batchRootOf(const MeshRenderer& mesh) const;
+  // Looks up each static mesh's batch root again after static meshes came or went (not every
+  // frame: the walk up the tree costs more than the rest of a frame's bookkeeping).
+  void findStaticRoots();
   glm::mat4 drawMatrix(const MeshRenderer& mesh) const;
   void forgetResources();
   void applyQuality();
@@ -146,6 +149,7 @@ class RenderSystem {
   FrameStats stats_;
   std::vector<MeshRenderer*> dynamic_;
   std::vector<MeshRenderer*> static_;
+  std::vector<const scene::Node*> staticRoots_;  // by index into static_; empty when stale
   std::unordered_map<const MeshRenderer*, Cached> cache_;
   std::map<std::string, MeshId> meshes_;
   std::map<std::string, MaterialId> materials_;

@@ -31,4 +31,19 @@ ShadowProjection fitShadowProjection(const glm::vec3& directionToSun, const glm:
   return out;
 }
 
+namespace {
+// World height of the street's surface plus the thickness of paint on it.
+constexpr float kGroundTop = 0.05F;
+}  // namespace
+
+bool hugsTheGround(const Bounds& bounds, const glm::mat4& transform) {
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 local((corner & 1) != 0 ? bounds.max.x : bounds.min.x,
+                          (corner & 2) != 0 ? bounds.max.y : bounds.min.y,
+                          (corner & 4) != 0 ? bounds.max.z : bounds.min.z);
+    if ((transform * glm::vec4(local, 1.0F)).y > kGroundTop) return false;
+  }
+  return true;
+}
+
 }  // namespace qv::render

@@ -5,6 +5,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/render/mesh_data.h"
+
 namespace qv::render {
 
 struct ShadowProjection {
@@ -17,5 +19,10 @@ struct ShadowProjection {
 [[nodiscard]] ShadowProjection fitShadowProjection(const glm::vec3& directionToSun,
                                                    const glm::vec3& focus, float radius,
                                                    int mapSize, float casterHeight);
+
+// Whether a mesh with these bounds, placed by `transform`, keeps below the top of the street
+// (the ground itself, road paint, tyre marks): nothing that is seen lies lower, so its shadow
+// falls nowhere it could show, and the shadow map is spared drawing it.
+[[nodiscard]] bool hugsTheGround(const Bounds& bounds, const glm::mat4& transform);
 
 }  // namespace qv::render

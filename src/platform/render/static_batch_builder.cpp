@@ -5,9 +5,12 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
+
+#include "platform/render/shadow_fit.h"
 
 namespace qv::render {
 namespace {
@@ -51,6 +54,59 @@ MaterialId groupMaterial(MaterialId id, const Material& material,
   return id;
 }
 
+// Whether a material's look depends only on where a corner is: colour shown as it is, no
+// picture, no sky mirrored, no dents, no waves.
+bool onlyPositionsMatter(const Material& m) {
+  return m.unlit && m.texture == TextureKind::none && !m.customTexture.valid() &&
+         m.skyReflect == 0.0F && m.damage == glm::vec4(0.0F) && m.swell == 0.0F;
+}
+
+// The mesh with corners at the same place merged (a box's 24 become 8), for materials that
+// use neither normals nor uvs: the same picture for a third of the vertex work, and the
+// scenery's road paint is most of its boxes.
+MeshData welded(const MeshData& mesh) {
+  MeshData out;
+  std::map<std::array<float, 3>, std::uint32_t> seen;
+  std::vector<std::uint32_t> renumbered(mesh.positions.size());
+  for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
+    const glm::vec3& p = mesh.positions[v];
+    const auto [it, fresh] = seen.try_emplace({p.x, p.y, p.z}, out.positions.size());
+    if (fresh) {
+      out.positions.push_back(p);
+      out.normals.push_back(mesh.normals[v]);
+      out.uvs.push_back(mesh.uvs[v]);
+    }
+    renumbered[v] = it->second;
+  }
+  out.indices.reserve(mesh.indices.size());
+  for (std::uint32_t index : mesh.indices) out.indices.push_back(renumbered[index]);
+  return out;
+}
+
+using Groups = std::map<GroupKey, std::vector<std::size_t>>;
+
+// A group of casters that all hug the ground throws no shadow worth drawing. Only whole
+// groups: splitting one would cost the picture a draw for every one the shadow map saves.
+void castOnlyAboveTheGround(std::span<const StaticBatchItem> items, const BatchSources& sources,
+                            Groups& groups) {
+  for (auto it = groups.begin(); it != groups.end();) {
+    const bool flat =
+        !it->first.shadowless &&
+        std::all_of(it->second.begin(), it->second.end(), [&](std::size_t i) {
+          return hugsTheGround(computeBounds(*sources.mesh(items[i].mesh)), items[i].transform);
+        });
+    if (!flat) {
+      ++it;
+      continue;
+    }
+    GroupKey key = it->first;
+    key.shadowless = true;
+    std::vector<std::size_t>& into = groups[key];
+    into.insert(into.end(), it->second.begin(), it->second.end());
+    it = groups.erase(it);
+  }
+}
+
 }  // namespace
 
 bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSources& sources,
@@ -60,7 +116,7 @@ bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSourc
     error = "a static batch needs at least one item";
     return false;
   }
-  std::map<GroupKey, std::vector<std::size_t>> groups;
+  Groups groups;
   std::vector<std::pair<MaterialId, const Material*>> looks;
   std::uint64_t vertexTotal = 0;
   std::uint64_t indexTotal = 0;
@@ -85,6 +141,7 @@ bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSourc
             groupMaterial(item.material, *material, looks)}]
         .push_back(i);
   }
+  castOnlyAboveTheGround(items, sources, groups);
   if (vertexTotal >= std::numeric_limits<std::uint32_t>::max() ||
       indexTotal >= std::numeric_limits<std::uint32_t>::max()) {
     error = "static batch is too large for 32-bit indices";
@@ -102,7 +159,10 @@ bool buildBatchGeometry(std::span<const StaticBatchItem> items, const BatchSourc
                      0};
     for (std::size_t i : members) {
       const StaticBatchItem& item = items[i];
-      const MeshData placed = transformMesh(*sources.mesh(item.mesh), item.transform);
+      const MeshData& shape = *sources.mesh(item.mesh);
+      const MeshData placed = transformMesh(
+          onlyPositionsMatter(*sources.material(item.material)) ? welded(shape) : shape,
+          item.transform);
       const auto base = static_cast<std::uint32_t>(out.vertices.size());
       // Colours are multiplied in sRGB by the shader too, so baking the product is the same.
       const glm::vec3 own = group.colourInVertices

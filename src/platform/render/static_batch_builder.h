@@ -3,7 +3,8 @@
 // and grouped by material: opaque shadow casters first, then the other opaque groups, then
 // the see-through ones. Opaque materials that differ only in colour share a group, their
 // colour baked into the vertices. The whole batch costs one draw per group and a single draw
-// in the shadow pass.
+// in the shadow pass. Meshes whose material uses neither normals nor uvs (plain unlit paint)
+// share their corners.
 
 #include <functional>
 #include <span>

@@ -106,6 +106,53 @@ TEST_F(GlWorld, AMirroredModelStillShowsItsFrontFaces) {
   EXPECT_TRUE(near(image.at(80, 60), {255, 0, 0, 255}, 1)) << show(image.at(80, 60));
 }
 
+// Draws in a row that differ from the one before in a single thing (the tint, which side
+// faces the camera, one- or two-sided, mirrored): each shows its own look, none the last one's.
+TEST_F(GlWorld, EachOfASeriesOfAlikeDrawsShowsItsOwnLook) {
+  const MeshId plane = renderer_->createMesh(makePlane(1.5F, 1.5F));
+  const MaterialId white = unlit({1, 1, 1, 1});
+  Material bothSides;
+  bothSides.baseColor = {1, 1, 0, 1};
+  bothSides.unlit = true;
+  bothSides.doubleSided = true;
+  const MaterialId yellowBothSides = renderer_->createMaterial(bothSides);
+  const auto at = [](float x, float z) { return glm::translate(glm::mat4(1), {x, 0, z}); };
+  const glm::mat4 upsideDown = glm::rotate(glm::mat4(1), glm::radians(180.0F), {1, 0, 0});
+  const glm::mat4 mirrored = glm::scale(glm::mat4(1), {-1, 1, 1});
+  struct Case {
+    const char* what;
+    glm::mat4 model;
+    MaterialId material;
+    glm::vec4 tint;
+    Rgba8 expected;  // clearPixel() when it must not show
+  };
+  const Rgba8 none = clearPixel();
+  const Case cases[] = {
+      {"white tinted red", at(-3, -1.5F), white, {1, 0, 0, 1}, {255, 0, 0, 255}},
+      {"white tinted blue", at(-1, -1.5F), white, {0, 0, 1, 1}, {0, 0, 255, 255}},
+      {"white untinted", at(1, -1.5F), white, {1, 1, 1, 1}, {255, 255, 255, 255}},
+      {"white mirrored", at(3, -1.5F) * mirrored, white, {0, 1, 0, 1}, {0, 255, 0, 255}},
+      {"one-sided, its back up", at(-3, 1.5F) * upsideDown, white, {1, 1, 1, 1}, none},
+      {"two-sided, its back up",
+       at(-1, 1.5F) * upsideDown,
+       yellowBothSides,
+       {1, 1, 1, 1},
+       {255, 255, 0, 255}},
+      {"one-sided again, its back up", at(1, 1.5F) * upsideDown, white, {1, 0, 0, 1}, none},
+      {"one-sided, face up", at(3, 1.5F), white, {1, 0, 1, 1}, {255, 0, 255, 255}},
+  };
+  const Image image = render(topDown(), [&](Renderer& r) {
+    for (const Case& c : cases) r.drawMesh(plane, c.material, c.model, c.tint);
+  });
+  for (const Case& c : cases) {
+    // 20 pixels a metre, x to the right and z down the picture, the origin at its centre.
+    const glm::vec3 centre(c.model[3]);
+    const int px = static_cast<int>((centre.x + 4.0F) * 20.0F);
+    const int py = static_cast<int>((centre.z + 3.0F) * 20.0F);
+    EXPECT_TRUE(near(image.at(px, py), c.expected, 1)) << c.what << " " << show(image.at(px, py));
+  }
+}
+
 TEST_F(GlWorld, SeeThroughSurfacesBlendOverWhatIsBehind) {
   const MeshId plane = renderer_->createMesh(makePlane(2.0F, 2.0F));
   const MaterialId blue = unlit({0, 0, 1, 1});

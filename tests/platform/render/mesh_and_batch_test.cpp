@@ -133,6 +133,73 @@ TEST_F(StaticBatch, BakesTransformsTintsAndOpaqueColours) {
   EXPECT_TRUE(out.groups[0].colourInVertices);
 }
 
+// A box's faces each have corners of their own, for their normals and uvs; a material that
+// uses neither (plain unlit paint) shares them, anything it would change the look of does not.
+TEST_F(StaticBatch, CornersAreSharedOnlyWhereNormalsAndUvsDoNotShow) {
+  const auto paint = [] {
+    Material m;
+    m.unlit = true;
+    return m;
+  };
+  struct Case {
+    const char* what;
+    Material material;
+    std::size_t vertices;
+  };
+  std::vector<Case> cases = {{"plain unlit paint", paint(), 8}, {"lit", Material{}, 24}};
+  cases.push_back({"unlit, textured", paint(), 24});
+  cases.back().material.texture = TextureKind::asphalt;
+  cases.push_back({"unlit, mirroring the sky", paint(), 24});
+  cases.back().material.skyReflect = 0.5F;
+  cases.push_back({"unlit, dented", paint(), 24});
+  cases.back().material.damage = {0.5F, 0, 0, 0};
+  for (const Case& c : cases) {
+    materials_[0] = c.material;
+    const StaticBatchItem item{MeshId{1}, MaterialId{1}, glm::translate(glm::mat4(1), {3, 0, 0}),
+                               glm::vec4(1)};
+    BatchGeometry out;
+    std::string error;
+    ASSERT_TRUE(buildBatchGeometry({&item, 1}, sources_, out, error)) << c.what << error;
+    EXPECT_EQ(out.vertices.size(), c.vertices) << c.what;
+    ASSERT_EQ(out.indices.size(), box_.indices.size()) << c.what << ": every triangle stays";
+    for (std::size_t i = 0; i < out.indices.size(); ++i) {
+      // Each triangle still has its corners where the box has them.
+      const glm::vec3 expected = box_.positions[box_.indices[i]] + glm::vec3(3, 0, 0);
+      ASSERT_LT(glm::distance(out.vertices[out.indices[i]].position, expected), 1e-5F) << c.what;
+    }
+  }
+}
+
+// A group whose members all keep to the street's surface leaves the shadow casters; one that
+// also holds something taller keeps all of its members there, so no group is split in two.
+TEST_F(StaticBatch, GroupsAllOnTheGroundCastNoShadow) {
+  const auto flatAt = [](float x, float y) {
+    return glm::translate(glm::mat4(1), {x, y, 0}) * glm::scale(glm::mat4(1), {1, 0.02F, 1});
+  };
+  const auto tallAt = [](float x) { return glm::translate(glm::mat4(1), {x, 0.5F, 0}); };
+  struct Case {
+    const char* what;
+    std::vector<glm::mat4> placed;  // of the unit box, all in material 1
+    bool casts;
+  };
+  const Case cases[] = {
+      {"paint on the street", {flatAt(0, 0.01F), flatAt(2, 0.01F)}, false},
+      {"paint beside a box", {flatAt(0, 0.01F), tallAt(2)}, true},
+      {"paint on a deck", {flatAt(0, 2.4F)}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<StaticBatchItem> items;
+    for (const glm::mat4& m : c.placed)
+      items.push_back({MeshId{1}, MaterialId{1}, m, glm::vec4(1)});
+    BatchGeometry out;
+    std::string error;
+    ASSERT_TRUE(buildBatchGeometry(items, sources_, out, error)) << c.what << error;
+    ASSERT_EQ(out.groups.size(), 1U) << c.what;
+    EXPECT_EQ(out.groups[0].castsShadow, c.casts) << c.what;
+    EXPECT_EQ(out.casterIndexCount, c.casts ? out.indices.size() : 0U) << c.what;
+  }
+}
+
 TEST_F(StaticBatch, OpaqueMaterialsThatDifferOnlyInColourShareAGroup) {
   Material brick;
   brick.texture = TextureKind::brick;

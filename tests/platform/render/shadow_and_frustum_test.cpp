@@ -16,6 +16,30 @@ glm::vec3 project(const glm::mat4& m, const glm::vec3& p) {
   return glm::vec3(c) / c.w;
 }
 
+// What stays below the street's top (ground, paint, a tyre mark) casts nothing worth drawing;
+// anything reaching higher, however it is placed, still does.
+TEST(ShadowFit, OnlyThingsKeptBelowTheStreetsTopHugTheGround) {
+  const Bounds paint{{-0.08F, -0.01F, -2.7F}, {0.08F, 0.01F, 2.7F}};  // a bay line, 2 cm
+  const Bounds ground{{-350.0F, 0.0F, -350.0F}, {350.0F, 0.0F, 350.0F}};
+  const auto at = [](float y) { return glm::translate(glm::mat4(1), {4, y, -7}); };
+  const glm::mat4 onItsSide = glm::rotate(glm::mat4(1), glm::radians(90.0F), {0, 0, 1});
+  struct Case {
+    const char* what;
+    Bounds bounds;
+    glm::mat4 transform;
+    bool hugs;
+  };
+  const Case cases[] = {
+      {"paint on the street", paint, at(0.028F), true},
+      {"the ground, below the street", ground, at(-0.05F), true},
+      {"paint on a deck", paint, at(2.43F), false},
+      {"paint stood on its side", paint, at(0.028F) * onItsSide, false},
+      {"paint scaled up tall", paint, at(0.028F) * glm::scale(glm::mat4(1), {1, 5, 1}), false},
+      {"a kerb", Bounds{{-0.15F, 0.0F, -1.0F}, {0.15F, 0.15F, 1.0F}}, at(0.0F), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hugsTheGround(c.bounds, c.transform), c.hugs) << c.what;
+}
+
 TEST(ShadowFit, TheFocusAreaAndTheCastersAboveItFitTheMap) {
   struct Case {
     glm::vec3 toSun;
