@@ -8,7 +8,6 @@
 
 #include <epoxy/gl.h>
 
-
 #include "platform/render/gl_renderer.h"
 #include "platform/render/gl_resources.h"
 #include "platform/render/primitives.h"
