@@ -43,19 +43,9 @@ bool everyPixelOpaque(const render::Image& image) {
   return true;
 }
 
-render::Image alphaToRgba(const raster::AlphaImage& alpha) {
-  render::Image out;
-  out.width = alpha.width();
-  out.height = alpha.height();
-  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-  const std::uint8_t* src = alpha.data();
-  for (std::size_t i = 0, n = static_cast<std::size_t>(out.width) * out.height; i < n; ++i) {
-    out.pixels[i * 4 + 0] = 255;
-    out.pixels[i * 4 + 1] = 255;
-    out.pixels[i * 4 + 2] = 255;
-    out.pixels[i * 4 + 3] = src[i];
-  }
-  return out;
+render::CoverageView coverageOf(const raster::AlphaImage& alpha) {
+  const auto bytes = static_cast<std::size_t>(alpha.width()) * alpha.height();
+  return {alpha.width(), alpha.height(), {alpha.data(), bytes}};
 }
 
 raster::HAlign hAlignOf(ui::TextAlign a) {
@@ -325,11 +315,12 @@ UiRenderer::Atlas* UiRenderer::atlas(const AtlasKey& key, const std::string& tex
 
 void UiRenderer::upload(Atlas& a) {
   if (a.uploaded == a.glyphs->version() && a.texture) return;
-  const render::Image image = alphaToRgba(a.glyphs->image());
+  // Straight from the atlas' own bytes: no widened copy on the way.
+  const render::CoverageView image = coverageOf(a.glyphs->image());
   if (!a.texture) {
-    a.texture = renderer_.createTexture(image, render::TextureFilter::linear);
+    a.texture = renderer_.createCoverageTexture(image, render::TextureFilter::linear);
   } else {
-    renderer_.updateTexture(a.texture, image);
+    renderer_.updateCoverageTexture(a.texture, image);
   }
   a.uploaded = a.glyphs->version();
 }
