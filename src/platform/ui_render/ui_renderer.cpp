@@ -73,6 +73,13 @@ render::Rect turnedAboutPivot(const ui::Rect& r, float rotation, glm::vec2 pivot
   return {moved.x - r.width * 0.5f, moved.y - r.height * 0.5f, r.width, r.height};
 }
 
+// The rect's size without what an animation adds (a scale of 0 leaves it as drawn).
+glm::vec2 restingSize(const ui::RectItem& item) {
+  const glm::vec2 scale = item.animationScale;
+  const glm::vec2 size(item.rect.width, item.rect.height);
+  return {scale.x > 0.0f ? size.x / scale.x : size.x, scale.y > 0.0f ? size.y / scale.y : size.y};
+}
+
 // Whether the quad covers every pixel of the window (and its clip does not cut it).
 bool fillsWindow(const render::Quad2D& q, glm::vec2 window) {
   const auto covers = [&](const render::Rect& r) {
@@ -289,9 +296,10 @@ void UiRenderer::addRect(const ui::DrawList& list, const ui::RectItem& item) {
     }
   } else if (!item.sprite.empty()) {
     bool pending = false;
+    const glm::vec2 atRest = restingSize(item);
     const SpriteTexture* texture =
-        spriteTexture(item.sprite, static_cast<int>(std::lround(item.rect.width)),
-                      static_cast<int>(std::lround(item.rect.height)), pending);
+        spriteTexture(item.sprite, static_cast<int>(std::lround(atRest.x)),
+                      static_cast<int>(std::lround(atRest.y)), pending);
     if (pending) return;
     if (texture) q.texture = texture->texture;
     opaque = opaque && (!texture || texture->opaque);
