@@ -137,8 +137,11 @@ const UiRenderer::SpriteTexture* UiRenderer::spriteTexture(const std::string& na
   pending = false;
   const raster::SpriteDesc* desc = sprites_.find(name);
   if (!desc) return nullptr;
-  width = std::clamp(width, 1, kMaxSpritePixels);
-  height = std::clamp(height, 1, kMaxSpritePixels);
+  // A soft picture is made smaller and stretched over the rect.
+  width = std::clamp(static_cast<int>(std::lround(static_cast<float>(width) * desc->detail)), 1,
+                     kMaxSpritePixels);
+  height = std::clamp(static_cast<int>(std::lround(static_cast<float>(height) * desc->detail)), 1,
+                      kMaxSpritePixels);
   auto key = std::make_tuple(name, width, height);
   auto it = spriteTextures_.find(key);
   if (it == spriteTextures_.end()) {
