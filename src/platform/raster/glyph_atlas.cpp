@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMaxPixelSize = 512;
 constexpr int kMaxOutline = 8;
-constexpr int kInitialHeight = 256;
+constexpr int kMaxInitialHeight = 256;
 // Phones' GPUs commonly cap textures at 4096 px a side.
 constexpr int kMaxAtlasSide = 4096;
 
@@ -25,6 +25,15 @@ int atlasWidthFor(int pixelSize, const GlyphAtlasOptions& options) {
   const int cell = pixelSize * 3 / 2 + 2 * options.outlinePx + 2 * options.padding;
   const auto wanted = static_cast<unsigned>(std::max(cell * 8, 256));
   return static_cast<int>(std::min(std::bit_ceil(wanted), static_cast<unsigned>(kMaxAtlasSide)));
+}
+
+int initialHeightFor(int pixelSize, const GlyphAtlasOptions& options) {
+  // One shelf of the tallest glyphs: a label's few characters seldom need more, and the atlas
+  // doubles when they do.
+  const int cell = pixelSize * 3 / 2 + 2 * options.outlinePx + 2 * options.padding;
+  const auto wanted = static_cast<unsigned>(std::max(cell, 32));
+  return static_cast<int>(
+      std::min(std::bit_ceil(wanted), static_cast<unsigned>(kMaxInitialHeight)));
 }
 
 }  // namespace
@@ -49,8 +58,9 @@ GlyphAtlas::GlyphAtlas(std::shared_ptr<const Font> font, int pixelSize, GlyphAtl
   descent_ = static_cast<float>(vm.descent) * scale_;
   lineHeight_ = static_cast<float>(vm.ascent - vm.descent + vm.lineGap) * scale_;
   const int width = atlasWidthFor(pixelSize, options);
-  image_ = AlphaImage(width, kInitialHeight);
-  packer_ = ShelfPacker(width, kInitialHeight);
+  const int height = initialHeightFor(pixelSize, options);
+  image_ = AlphaImage(width, height);
+  packer_ = ShelfPacker(width, height);
 }
 
 char32_t GlyphAtlas::fallbackFor(char32_t codepoint) const {

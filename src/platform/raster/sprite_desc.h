@@ -135,6 +135,10 @@ struct SpriteLayer {
 
 struct SpriteDesc {
   std::vector<SpriteLayer> layers;
+  // The share of the shown size (on each axis) its picture is made at, then stretched: soft
+  // pictures (shades, gradients with no edge inside) look the same made smaller, at a
+  // fraction of the memory. 1 for anything with edges.
+  float detail = 1.0f;
   friend bool operator==(const SpriteDesc&, const SpriteDesc&) = default;
 };
 

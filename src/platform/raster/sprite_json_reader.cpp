@@ -49,7 +49,7 @@ class SpriteReader {
   explicit SpriteReader(std::string_view source) : source_(source) {}
 
   SpriteDesc sprite(const json& j) {
-    requireObject(j, "", {"layers", "comment"});
+    requireObject(j, "", {"layers", "detail", "comment"});
     const auto it = j.find("layers");
     if (it == j.end()) fail("", "missing \"layers\"");
     if (!it->is_array()) fail("/layers", "expected an array of layers");
@@ -58,6 +58,7 @@ class SpriteReader {
     for (std::size_t i = 0; i < it->size(); ++i) {
       desc.layers.push_back(layer((*it)[i], child("/layers", i)));
     }
+    desc.detail = numberOr(j, "", "detail", 1.0f, 0.125f, 1.0f);
     return desc;
   }
 

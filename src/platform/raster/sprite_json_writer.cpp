@@ -101,7 +101,9 @@ nlohmann::json spriteToJson(const SpriteDesc& desc) {
     if (l.offset != Point{}) out["offset"] = toJson(l.offset);
     layers.push_back(std::move(out));
   }
-  return {{"layers", std::move(layers)}};
+  nlohmann::json out = {{"layers", std::move(layers)}};
+  if (desc.detail != 1.0f) out["detail"] = desc.detail;
+  return out;
 }
 
 }  // namespace qv::raster

@@ -466,11 +466,44 @@ TextureId GlRenderer::createTexture(const Image& image, TextureFilter filter) {
   return textures_.add(texture);
 }
 
+TextureId GlRenderer::createCoverageTexture(const CoverageView& image, TextureFilter filter) {
+  if (const std::string problem = describeImageProblem(image); !problem.empty()) {
+    log::errorf("createCoverageTexture: {}", problem);
+    return {};
+  }
+  if (!contextAlive()) return {};
+  GpuTexture texture{0, image.width, image.height, {filter, false, 1.0F}, true};
+  texture.id = uploadCoverageTexture(image, texture.sampling);
+  return textures_.add(texture);
+}
+
+bool GlRenderer::updateCoverageTexture(TextureId id, const CoverageView& image) {
+  GpuTexture* texture = textures_.find(id);
+  std::string problem = describeImageProblem(image);
+  if (texture == nullptr) {
+    problem = fmt::format("texture {} does not exist", id.value);
+  } else if (!texture->coverage) {
+    problem = fmt::format("texture {} holds colours, not coverage", id.value);
+  }
+  if (!problem.empty()) {
+    log::errorf("updateCoverageTexture: {}", problem);
+    return false;
+  }
+  if (!contextAlive()) return false;
+  const bool resized = texture->width != image.width || texture->height != image.height;
+  replaceCoverageTexture(texture->id, image, resized);
+  texture->width = image.width;
+  texture->height = image.height;
+  return true;
+}
+
 bool GlRenderer::updateTexture(TextureId id, const Image& image) {
   GpuTexture* texture = textures_.find(id);
-  const std::string problem = texture == nullptr
-                                  ? fmt::format("texture {} does not exist", id.value)
-                                  : describeImageProblem(image);
+  std::string problem = texture == nullptr ? fmt::format("texture {} does not exist", id.value)
+                                           : describeImageProblem(image);
+  if (problem.empty() && texture->coverage) {
+    problem = fmt::format("texture {} holds coverage, not colours", id.value);
+  }
   if (!problem.empty()) {
     log::errorf("updateTexture: {}", problem);
     return false;

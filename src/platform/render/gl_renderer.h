@@ -59,6 +59,8 @@ class GlRenderer final : public Renderer {
   bool updateMaterial(MaterialId id, const Material& material) override;
   TextureId createTexture(const Image& image, TextureFilter filter) override;
   bool updateTexture(TextureId id, const Image& image) override;
+  TextureId createCoverageTexture(const CoverageView& image, TextureFilter filter) override;
+  bool updateCoverageTexture(TextureId id, const CoverageView& image) override;
   void destroyTexture(TextureId id) override;
   StaticBatchId buildStaticBatch(std::span<const StaticBatchItem> items) override;
   void destroyStaticBatch(StaticBatchId id) override;
@@ -94,6 +96,7 @@ class GlRenderer final : public Renderer {
     int width = 0;
     int height = 0;
     TextureSampling sampling;
+    bool coverage = false;  // one channel, read as white with alpha
   };
   struct GpuBatch {
     GpuGeometry geometry;

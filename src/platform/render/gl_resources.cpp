@@ -46,7 +46,59 @@ void uploadLevels(const Image& image, bool allocate, const TextureSampling& s) {
   if (s.mipmapsAndRepeat) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kTextureSwizzle = false;
+#else
+constexpr bool kTextureSwizzle = true;
+#endif
+
+void uploadCoverage(const CoverageView& image, bool allocate) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if constexpr (kTextureSwizzle) {
+    if (allocate) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                   image.pixels.data());
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RED, GL_UNSIGNED_BYTE,
+                      image.pixels.data());
+    }
+    return;
+  }
+  Image wide;
+  wide.width = image.width;
+  wide.height = image.height;
+  wide.pixels.resize(image.pixels.size() * 4);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    wide.pixels[i * 4 + 0] = 255;
+    wide.pixels[i * 4 + 1] = 255;
+    wide.pixels[i * 4 + 2] = 255;
+    wide.pixels[i * 4 + 3] = image.pixels[i];
+  }
+  uploadLevels(wide, allocate, {});
+}
+
 }  // namespace
+
+GLuint uploadCoverageTexture(const CoverageView& image, const TextureSampling& sampling) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  applySampling(sampling);
+  if constexpr (kTextureSwizzle) {
+    // White with the coverage as alpha.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  }
+  uploadCoverage(image, true);
+  return texture;
+}
+
+void replaceCoverageTexture(GLuint texture, const CoverageView& image, bool sizeChanged) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  uploadCoverage(image, sizeChanged);
+}
 
 void applyTextureSampling(GLuint texture, const TextureSampling& sampling) {
   glBindTexture(GL_TEXTURE_2D, texture);

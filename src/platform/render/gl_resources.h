@@ -39,6 +39,13 @@ struct TextureSampling {
 void replaceTexture(GLuint texture, const Image& image, bool sizeChanged,
                     const TextureSampling& sampling);
 
+// A coverage picture as a one-channel texture that samples as white with the coverage as alpha
+// (a swizzle), so programs read it as they read an RGBA picture, at a quarter of the memory.
+// WebGL has no swizzle: there it is widened to RGBA on the way in.
+[[nodiscard]] GLuint uploadCoverageTexture(const CoverageView& image,
+                                           const TextureSampling& sampling);
+void replaceCoverageTexture(GLuint texture, const CoverageView& image, bool sizeChanged);
+
 // Re-applies the filters of `sampling` to a texture (a new quality step).
 void applyTextureSampling(GLuint texture, const TextureSampling& sampling);
 

@@ -68,6 +68,22 @@ std::string describeImageProblem(const Image& image) {
   return {};
 }
 
+std::string describeImageProblem(const CoverageView& image) {
+  if (image.width <= 0 || image.height <= 0) {
+    return fmt::format("coverage image size {}x{} is empty", image.width, image.height);
+  }
+  if (image.width > kMaxDimension || image.height > kMaxDimension) {
+    return fmt::format("coverage image size {}x{} is larger than {}", image.width, image.height,
+                       kMaxDimension);
+  }
+  const std::size_t expected = pixelOffset(image.width, 0, image.height) / 4;
+  if (image.pixels.size() != expected) {
+    return fmt::format("coverage image {}x{} needs {} bytes but has {}", image.width, image.height,
+                       expected, image.pixels.size());
+  }
+  return {};
+}
+
 namespace {
 
 Image halfSize(const Image& image) {

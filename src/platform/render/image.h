@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,17 @@ struct Image {
   void set(int x, int y, Rgba8 colour);
 };
 
+// A one-channel picture owned elsewhere (a glyph atlas): each byte is how much of the pixel is
+// covered. As a texture it reads as white with that alpha, a quarter of an RGBA picture's size.
+struct CoverageView {
+  int width = 0;
+  int height = 0;
+  std::span<const std::uint8_t> pixels;  // width * height bytes, top row first
+};
+
 // Explains why an image cannot be used as a texture; empty when it can.
 [[nodiscard]] std::string describeImageProblem(const Image& image);
+[[nodiscard]] std::string describeImageProblem(const CoverageView& image);
 
 // The picture and its mipmap levels: each next level half the size (at least 1), every pixel
 // the rounded mean of the two by two it covers, down to 1x1. Made on the CPU, so that a

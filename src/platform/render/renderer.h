@@ -45,6 +45,10 @@ class Renderer {
   virtual TextureId createTexture(const Image& image, TextureFilter filter) = 0;
   // A new size is fine; the filter stays.
   virtual bool updateTexture(TextureId id, const Image& image) = 0;
+  // A one-channel coverage picture (glyphs): it draws as white with that alpha, times the
+  // quad's colour. Updating takes a coverage picture again, of any size.
+  virtual TextureId createCoverageTexture(const CoverageView& image, TextureFilter filter) = 0;
+  virtual bool updateCoverageTexture(TextureId id, const CoverageView& image) = 0;
   virtual void destroyTexture(TextureId id) = 0;
 
   // Merges the items into a few buffers (one draw per material). The meshes may be destroyed

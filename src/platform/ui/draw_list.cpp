@@ -63,7 +63,7 @@ class DrawListBuilder {
     }
     const PlacedRect placed = placeRect(e.toWindow, local, e.pivot);
     out_.items.emplace_back(RectItem{e.node, placed.rect, placed.rotation, placed.pivot, color,
-                                     image.sprite.name, first, count, e.clip});
+                                     image.sprite.name, e.animationScale, first, count, e.clip});
   }
 
   void addLabel(const LayoutEntry& e, const Label& label) {

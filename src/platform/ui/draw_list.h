@@ -41,6 +41,9 @@ struct RectItem {
   glm::vec2 pivot{0.0f};  // window pixels
   Color color;            // authored colour times any tint
   std::string sprite;     // empty: a plain rectangle
+  // The share of `rect` a running animation (a pulse) adds: the sprite's picture is made at
+  // the size at rest and stretched, so a pulse does not make a picture per frame's size.
+  glm::vec2 animationScale{1.0f, 1.0f};
   std::uint32_t firstVertex = 0;
   std::uint32_t vertexCount = 0;
   std::optional<Rect> clip;

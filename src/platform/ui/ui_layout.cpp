@@ -63,6 +63,7 @@ void findCanvases(const scene::World& world, std::vector<CanvasLayout>& out) {
 struct NodeTraits {
   const RectTransform* rectTransform = nullptr;
   VisualOffset visual;
+  glm::vec2 animationScale{1.0f, 1.0f};  // the part of visual.scale its animations add
   PointerTarget* target = nullptr;
   bool hittable = false;
   bool modal = false;
@@ -96,9 +97,12 @@ NodeTraits readTraits(const scene::Node& node, std::vector<const Graphic*>& grap
         if (!t.target) t.target = static_cast<PointerTarget*>(c);
         t.hittable = true;
         break;
-      case UiKind::animation:
-        t.visual.combine(static_cast<const UiAnimation*>(c)->current());
+      case UiKind::animation: {
+        const VisualOffset v = static_cast<const UiAnimation*>(c)->current();
+        t.visual.combine(v);
+        t.animationScale *= v.scale;
         break;
+      }
       case UiKind::modalBlocker:
         t.modal = true;
         break;
@@ -133,6 +137,10 @@ class LayoutBuilder {
     e.canvas = canvas;
     e.parent = parent;
     e.clip = clip;
+    if (parent >= 0) {
+      e.animationScale =
+          out_.entries[static_cast<std::size_t>(parent)].animationScale * traits.animationScale;
+    }
     e.firstGraphic = firstGraphic;
     e.graphicCount = static_cast<std::uint32_t>(out_.graphics.size()) - firstGraphic;
     if (e.modal) out_.topModal = index;

@@ -33,12 +33,14 @@ struct CanvasLayout {
 
 struct LayoutEntry {
   scene::Node* node = nullptr;
-  std::uint32_t canvas = 0;         // index into UiLayout::canvases
-  std::int32_t parent = -1;         // entry index of the parent; -1 for a canvas node
-  std::uint32_t subtreeEnd = 0;     // entries [own index, subtreeEnd) are this node and below
-  Rect rect;                        // layout rect, canvas units
-  glm::vec2 pivot{0.0f};            // canvas units: scale and rotation turn about it
-  Affine2 toWindow;                 // canvas units -> window pixels, node scale and animations in
+  std::uint32_t canvas = 0;      // index into UiLayout::canvases
+  std::int32_t parent = -1;      // entry index of the parent; -1 for a canvas node
+  std::uint32_t subtreeEnd = 0;  // entries [own index, subtreeEnd) are this node and below
+  Rect rect;                     // layout rect, canvas units
+  glm::vec2 pivot{0.0f};         // canvas units: scale and rotation turn about it
+  Affine2 toWindow;              // canvas units -> window pixels, node scale and animations in
+  // What animations here and above scale the node by (1, 1 at rest): a part of toWindow.
+  glm::vec2 animationScale{1.0f, 1.0f};
   std::optional<Rect> clip;         // window pixels, from masks above
   PointerTarget* target = nullptr;  // the first enabled pointer target on the node
   std::uint32_t firstGraphic = 0;   // the node's enabled graphics, in UiLayout::graphics

@@ -43,19 +43,9 @@ bool everyPixelOpaque(const render::Image& image) {
   return true;
 }
 
-render::Image alphaToRgba(const raster::AlphaImage& alpha) {
-  render::Image out;
-  out.width = alpha.width();
-  out.height = alpha.height();
-  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-  const std::uint8_t* src = alpha.data();
-  for (std::size_t i = 0, n = static_cast<std::size_t>(out.width) * out.height; i < n; ++i) {
-    out.pixels[i * 4 + 0] = 255;
-    out.pixels[i * 4 + 1] = 255;
-    out.pixels[i * 4 + 2] = 255;
-    out.pixels[i * 4 + 3] = src[i];
-  }
-  return out;
+render::CoverageView coverageOf(const raster::AlphaImage& alpha) {
+  const auto bytes = static_cast<std::size_t>(alpha.width()) * alpha.height();
+  return {alpha.width(), alpha.height(), {alpha.data(), bytes}};
 }
 
 raster::HAlign hAlignOf(ui::TextAlign a) {
@@ -81,6 +71,13 @@ render::Rect turnedAboutPivot(const ui::Rect& r, float rotation, glm::vec2 pivot
   // Clockwise on screen with y down is the usual rotation matrix.
   const glm::vec2 moved = pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
   return {moved.x - r.width * 0.5f, moved.y - r.height * 0.5f, r.width, r.height};
+}
+
+// The rect's size without what an animation adds (a scale of 0 leaves it as drawn).
+glm::vec2 restingSize(const ui::RectItem& item) {
+  const glm::vec2 scale = item.animationScale;
+  const glm::vec2 size(item.rect.width, item.rect.height);
+  return {scale.x > 0.0f ? size.x / scale.x : size.x, scale.y > 0.0f ? size.y / scale.y : size.y};
 }
 
 // Whether the quad covers every pixel of the window (and its clip does not cut it).
@@ -140,8 +137,11 @@ const UiRenderer::SpriteTexture* UiRenderer::spriteTexture(const std::string& na
   pending = false;
   const raster::SpriteDesc* desc = sprites_.find(name);
   if (!desc) return nullptr;
-  width = std::clamp(width, 1, kMaxSpritePixels);
-  height = std::clamp(height, 1, kMaxSpritePixels);
+  // A soft picture is made smaller and stretched over the rect.
+  width = std::clamp(static_cast<int>(std::lround(static_cast<float>(width) * desc->detail)), 1,
+                     kMaxSpritePixels);
+  height = std::clamp(static_cast<int>(std::lround(static_cast<float>(height) * desc->detail)), 1,
+                      kMaxSpritePixels);
   auto key = std::make_tuple(name, width, height);
   auto it = spriteTextures_.find(key);
   if (it == spriteTextures_.end()) {
@@ -299,9 +299,10 @@ void UiRenderer::addRect(const ui::DrawList& list, const ui::RectItem& item) {
     }
   } else if (!item.sprite.empty()) {
     bool pending = false;
+    const glm::vec2 atRest = restingSize(item);
     const SpriteTexture* texture =
-        spriteTexture(item.sprite, static_cast<int>(std::lround(item.rect.width)),
-                      static_cast<int>(std::lround(item.rect.height)), pending);
+        spriteTexture(item.sprite, static_cast<int>(std::lround(atRest.x)),
+                      static_cast<int>(std::lround(atRest.y)), pending);
     if (pending) return;
     if (texture) q.texture = texture->texture;
     opaque = opaque && (!texture || texture->opaque);
@@ -325,11 +326,12 @@ UiRenderer::Atlas* UiRenderer::atlas(const AtlasKey& key, const std::string& tex
 
 void UiRenderer::upload(Atlas& a) {
   if (a.uploaded == a.glyphs->version() && a.texture) return;
-  const render::Image image = alphaToRgba(a.glyphs->image());
+  // Straight from the atlas' own bytes: no widened copy on the way.
+  const render::CoverageView image = coverageOf(a.glyphs->image());
   if (!a.texture) {
-    a.texture = renderer_.createTexture(image, render::TextureFilter::linear);
+    a.texture = renderer_.createCoverageTexture(image, render::TextureFilter::linear);
   } else {
-    renderer_.updateTexture(a.texture, image);
+    renderer_.updateCoverageTexture(a.texture, image);
   }
   a.uploaded = a.glyphs->version();
 }

@@ -72,6 +72,7 @@ TEST(SpriteJson, CanonicalFormReadsBackEqual) {
   d.layers.push_back(makeLayer(GlyphShape{0x1F697, "DejaVu Sans", true, kUnitBox}, SolidFill{}));
   d.layers.back().opacity = 0.25f;
   d.layers.back().offset = {-0.1f, 0.05f};
+  d.detail = 0.25f;
   const nlohmann::json j = spriteToJson(d);
   EXPECT_EQ(spriteFromJson(j, "round trip"), d);
   EXPECT_EQ(spriteFromJsonText(j.dump(), "round trip"), d);
@@ -112,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"not_object", "[]", "", "expected an object"},
         ErrorCase{"no_layers", "{}", "", "missing \"layers\""},
         ErrorCase{"root_typo", "{\"layers\": [], \"layer\": 1}", "/layer", "unknown key"},
+        ErrorCase{"detail_zero", "{\"layers\": [], \"detail\": 0}", "/detail",
+                  "expected a number in 0.125..1"},
         ErrorCase{"layers_type", "{\"layers\": 3}", "/layers", "expected an array"},
         ErrorCase{"layer_type", LAYER("7"), "/layers/0", "expected a layer object"},
         ErrorCase{"no_shape", LAYER("{\"fill\": \"#ffffff\"}"), "/layers/0", "missing \"shape\""},

@@ -276,6 +276,14 @@ TEST(GlResources, UnusableInputIsRefusedWithoutGlErrors) {
   Image torn(4, 4);
   torn.pixels.resize(3);
   EXPECT_FALSE(renderer->updateTexture(texture, torn));
+  const std::vector<std::uint8_t> cover(4, 255);
+  EXPECT_FALSE(renderer->createCoverageTexture({3, 2, cover}, TextureFilter::linear).valid());
+  EXPECT_FALSE(renderer->updateCoverageTexture(texture, {2, 2, cover}));  // it holds colours
+  const TextureId glyphs = renderer->createCoverageTexture({2, 2, cover}, TextureFilter::linear);
+  EXPECT_TRUE(glyphs.valid());
+  EXPECT_FALSE(renderer->updateTexture(glyphs, Image(2, 2)));  // it holds coverage
+  EXPECT_FALSE(renderer->updateCoverageTexture(glyphs, {2, 3, cover}));
+  renderer->destroyTexture(glyphs);
   Material both;
   both.texture = TextureKind::grass;
   both.customTexture = texture;

@@ -96,6 +96,29 @@ TEST_F(GlOverlay, TexturesAreSampledAndCanBeReplaced) {
   EXPECT_TRUE(near(replaced.at(120, 90), {10, 200, 30, 255}, 1));
 }
 
+TEST_F(GlOverlay, CoverageTexturesDrawAsTheQuadsColourWithTheirAlpha) {
+  // A glyph atlas' bytes: full, half and no cover, drawn in orange over white.
+  const std::vector<std::uint8_t> cover = {255, 128, 0, 255};
+  const TextureId texture = renderer_->createCoverageTexture({2, 2, cover}, TextureFilter::nearest);
+  ASSERT_TRUE(texture.valid());
+  std::vector<Quad2D> list = {
+      Quad2D::solid({0, 0, 160, 120}, glm::vec4(1)),
+      Quad2D::textured({0, 0, 160, 120}, texture, glm::vec4(1, 0.5F, 0, 1))};
+  const Image image = quads(list);
+  EXPECT_TRUE(near(image.at(40, 30), {255, 128, 0, 255}, 2)) << show(image.at(40, 30));
+  EXPECT_TRUE(near(image.at(120, 30), {255, 191, 128, 255}, 3)) << show(image.at(120, 30));
+  EXPECT_TRUE(near(image.at(40, 90), {255, 255, 255, 255}, 1)) << show(image.at(40, 90));
+  EXPECT_TRUE(near(image.at(120, 90), {255, 128, 0, 255}, 2)) << show(image.at(120, 90));
+
+  // Regrown to another size, as an atlas does when it fills up.
+  const std::vector<std::uint8_t> grown = {0, 0, 0, 0, 0, 255};
+  ASSERT_TRUE(renderer_->updateCoverageTexture(texture, {3, 2, grown}));
+  const Image replaced = quads(list);
+  EXPECT_TRUE(near(replaced.at(40, 30), {255, 255, 255, 255}, 1)) << show(replaced.at(40, 30));
+  EXPECT_TRUE(near(replaced.at(150, 90), {255, 128, 0, 255}, 2)) << show(replaced.at(150, 90));
+  renderer_->destroyTexture(texture);
+}
+
 TEST_F(GlOverlay, AnOverlaySizeScalesUiUnitsToThePixels) {
   FrameSettings s = flat();
   s.overlaySize = {80, 60};  // a high-DPI screen: half as many UI units as pixels

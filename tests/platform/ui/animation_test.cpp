@@ -32,6 +32,7 @@ struct AnimationCase {
   const char* animation;
   Rect rect;  // after a quarter of a second
   float rotation;
+  float animationScale;  // the part of the size the animation adds
 };
 
 TEST_F(Animations, PulseBobAndSpinMoveTheDrawingWhileEnabled) {
@@ -40,13 +41,15 @@ TEST_F(Animations, PulseBobAndSpinMoveTheDrawingWhileEnabled) {
       // A quarter cycle: sin = 1, so the full amplitude, about the pivot (the top-left here).
       {R"({"type": "UiAnimation", "kind": "pulse", "speed": 1, "amplitude": 0.2})",
        {900, 400, 240, 120},
-       0.0f},
+       0.0f,
+       1.2f},
       {R"({"type": "UiAnimation", "kind": "bob", "speed": 1, "amplitude": 15})",
        {900, 415, 200, 100},
-       0.0f},
+       0.0f,
+       1.0f},
       // Half a turn a second for a quarter second: an eighth of a turn clockwise.
       {R"({"type": "UiAnimation", "kind": "spin", "speed": 0.5})", rest,
-       std::numbers::pi_v<float> / 4.0f},
+       std::numbers::pi_v<float> / 4.0f, 1.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.animation);
@@ -60,6 +63,8 @@ TEST_F(Animations, PulseBobAndSpinMoveTheDrawingWhileEnabled) {
     EXPECT_NEAR(moved.rect.width, c.rect.width, 1e-2f);
     EXPECT_NEAR(moved.rect.height, c.rect.height, 1e-2f);
     EXPECT_NEAR(moved.rotation, c.rotation, 1e-4f);
+    EXPECT_NEAR(moved.animationScale.x, c.animationScale, 1e-4f);
+    EXPECT_NEAR(moved.animationScale.y, c.animationScale, 1e-4f);
     // Layout does not move: only the drawing does.
     EXPECT_EQ(ui.screenRect(node("/Canvas/Star")), rest);
 
@@ -67,6 +72,7 @@ TEST_F(Animations, PulseBobAndSpinMoveTheDrawingWhileEnabled) {
     const RectItem stopped = starItem();
     EXPECT_EQ(stopped.rect, rest);
     EXPECT_EQ(stopped.rotation, 0.0f);
+    EXPECT_EQ(stopped.animationScale, glm::vec2(1.0f));
     runFrames(3, 0.05f);
     EXPECT_EQ(starItem().rect, rest);
   }
@@ -80,6 +86,19 @@ TEST_F(Animations, ChildrenAndHitsFollowTheAnimatedNode) {
   EXPECT_NEAR(child->rect.y, 450.0f, 1e-2f);
   EXPECT_EQ(ui.topmostAt({1000, 420}), nullptr);  // the star has moved away from there
   EXPECT_EQ(ui.topmostAt({1000, 520}), &node("/Canvas/Star"));
+}
+
+// A pulse's share of the size reaches the children too, and a node's own scale is not part of
+// it (that is its size at rest).
+TEST_F(Animations, ChildrenCarryThePulseButNotTheNodeScale) {
+  loadAnimated(R"({"type": "UiAnimation", "kind": "pulse", "speed": 1, "amplitude": 0.2})");
+  node("/Canvas/Star/Child").setLocalScale({2.0f, 2.0f, 1.0f});
+  runFrames(5, 0.05f);
+  const auto* child = itemOf<RectItem>(draw(), node("/Canvas/Star/Child"));
+  ASSERT_NE(child, nullptr);
+  EXPECT_NEAR(child->rect.width, 20.0f * 2.0f * 1.2f, 1e-2f);
+  EXPECT_NEAR(child->animationScale.x, 1.2f, 1e-4f);
+  EXPECT_NEAR(child->animationScale.y, 1.2f, 1e-4f);
 }
 
 TEST_F(Animations, UnscaledTimeKeepsMenusMovingWhilePaused) {

@@ -28,7 +28,9 @@ constexpr int kW = 480;
 constexpr int kH = 270;  // a quarter of the reference resolution: canvas scale 0.25
 
 const char* kSprites = R"({"sprites": {
-  "round": {"layers": [{"shape": "circle", "centre": [0.5, 0.5], "radius": 0.5, "fill": "#ffffff"}]}}})";
+  "round": {"layers": [{"shape": "circle", "centre": [0.5, 0.5], "radius": 0.5, "fill": "#ffffff"}]},
+  "soft_round": {"detail": 0.5,
+    "layers": [{"shape": "circle", "centre": [0.5, 0.5], "radius": 0.5, "fill": "#ffffff"}]}}})";
 
 class UiPictures : public ::testing::Test {
  protected:
@@ -169,14 +171,19 @@ TEST_F(UiPictures, HiddenNodeDrawsNothing) {
 }
 
 TEST_F(UiPictures, SpriteIsRasterizedCrispAtItsSize) {
-  const auto img =
-      draw(canvasWith(R"({"name": "Dot", "components": [)" + rectAt(400, 200, 400, 400) +
-                      R"(, {"type": "Image", "sprite": "round", "color": "#ffffff"}]})"));
-  // Pixels (100,50)-(200,150): a circle of radius 50 about (150,100).
-  EXPECT_GT(litShare(img, 140, 90, 160, 110), 0.99) << "its centre is filled";
-  EXPECT_LT(litShare(img, 100, 50, 110, 60), 0.01) << "its corner is empty";
-  const auto edge = img.at(199, 100);
-  EXPECT_GT(edge[0], 20) << "the rim is anti-aliased, not cut";
+  // A soft sprite is made at half the size and stretched over the same rect.
+  for (const char* sprite : {"round", "soft_round"}) {
+    SCOPED_TRACE(sprite);
+    const auto img = draw(
+        canvasWith(R"({"name": "Dot", "components": [)" + rectAt(400, 200, 400, 400) +
+                   R"(, {"type": "Image", "sprite": ")" + sprite + R"(", "color": "#ffffff"}]})"));
+    // Pixels (100,50)-(200,150): a circle of radius 50 about (150,100).
+    EXPECT_GT(litShare(img, 140, 90, 160, 110), 0.99) << "its centre is filled";
+    EXPECT_GT(litShare(img, 190, 95, 197, 105), 0.99) << "out to its rim";
+    EXPECT_LT(litShare(img, 100, 50, 110, 60), 0.01) << "its corner is empty";
+    const auto edge = img.at(199, 100);
+    EXPECT_GT(edge[0], 20) << "the rim is anti-aliased, not cut";
+  }
 }
 
 // In a player's window the sprite is rasterized on another thread: the frame that first shows
