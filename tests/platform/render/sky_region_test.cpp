@@ -65,7 +65,8 @@ TEST(SkyRegion, HoldsEveryPixelThatCanShowSkyAndNoMoreThanItNeeds) {
     EXPECT_LE(area(region), c.maxArea + 1e-3F) << c.view;
     for (int y = 0; y <= 40; ++y) {
       for (int x = 0; x <= 40; ++x) {
-        const glm::vec2 p(x / 20.0F - 1.0F, y / 20.0F - 1.0F);
+        const glm::vec2 p(static_cast<float>(x) / 20.0F - 1.0F,
+                          static_cast<float>(y) / 20.0F - 1.0F);
         const glm::vec4 far = inverse * glm::vec4(p, 1, 1);
         const glm::vec3 ray = glm::normalize(glm::vec3(far) / far.w - eye);
         if (ray.y >= c.elevation) {

@@ -42,8 +42,9 @@ TEST(PlainGradient, CornerColouredQuadMatchesTheRasterAtEveryAngleAndAspect) {
     int worst = 0;
     for (int y = 0; y < c.height; y += 7) {
       for (int x = 0; x < c.width; x += 7) {
-        const glm::vec4 q = quadColourAt(*corners, (x + 0.5f) / static_cast<float>(c.width),
-                                         (y + 0.5f) / static_cast<float>(c.height));
+        const glm::vec4 q =
+            quadColourAt(*corners, (static_cast<float>(x) + 0.5f) / static_cast<float>(c.width),
+                         (static_cast<float>(y) + 0.5f) / static_cast<float>(c.height));
         const raster::Rgba r = raster.at(x, y);
         for (const auto& [mine, theirs] :
              {std::pair{q.r, r.r}, std::pair{q.g, r.g}, std::pair{q.b, r.b}}) {
