@@ -1,6 +1,13 @@
 #include "platform/render/fill_counter.h"
 
 namespace qv::render {
+namespace {
+
+// Desktop GL's GL_SAMPLES_PASSED. OpenGL ES 3.0 headers lack it; there the counter is never
+// enabled, so this is never passed to ES.
+constexpr GLenum kSamplesPassed = 0x8914;
+
+}  // namespace
 
 void FillCounter::begin() {
   if (!on_) return;
@@ -11,12 +18,12 @@ void FillCounter::begin() {
     last_ = samples;
     pending_ = false;
   }
-  glBeginQuery(GL_SAMPLES_PASSED, query_);
+  glBeginQuery(kSamplesPassed, query_);
 }
 
 void FillCounter::end() {
   if (!on_) return;
-  glEndQuery(GL_SAMPLES_PASSED);
+  glEndQuery(kSamplesPassed);
   pending_ = true;
 }
 
