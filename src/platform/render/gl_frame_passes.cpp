@@ -155,7 +155,8 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   stats_.rejected = frame.rejected + frame.overlay.invalid;
   const glm::mat4 viewProjection = s.projection * s.view;
   const float shadowRadius = s.shadowRadius * profile_.shadowRadiusShare;
-  const bool shadowed = shadowRadius > 0.0F && shadowMapSize() > 0;
+  const bool shadowed =
+      shadowRadius > 0.0F && shadowMapSize() > 0 && shadowDepthProgram() != nullptr;
   const ShadowProjection shadow =
       shadowed ? fitShadowProjection(s.directionToSun, s.shadowFocus, shadowRadius, shadowMapSize(),
                                      std::max(kMinCasterHeight, shadowRadius))
@@ -167,7 +168,7 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   MeshPass pass;
   collectDraws(frame, pass, shadowed, shadow.viewProjection);
   const bool drawsWorld = !pass.opaque.empty() || !pass.blended.empty() || !pass.batches.empty();
-  if (drawsWorld && !ensureWorldPrograms()) pass = {};
+  if (drawsWorld && !ensureWorldPrograms(shadowed)) pass = {};
   if (shadowed) renderShadowPass(pass, shadow.viewProjection);
 
   // Below full size the world goes to its own framebuffer and is scaled up (filtered) into the
@@ -175,7 +176,7 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   const glm::ivec2 full = s.viewportSize;
   const glm::ivec2 scaled =
       glm::max(glm::ivec2(glm::round(glm::vec2(full) * profile_.renderScale)), glm::ivec2(1));
-  const GLuint target = scaled != full ? sceneTarget(scaled) : 0;
+  const GLuint target = scaled != full && upscaleProgram() != nullptr ? sceneTarget(scaled) : 0;
   const glm::ivec2 worldSize = target != 0 ? scaled : full;
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   clearWorldTarget(s, worldSize);
@@ -183,7 +184,7 @@ void GlRenderer::renderFrame(const RecordedFrame& frame) {
   const glm::mat4 toTexture = glm::translate(glm::mat4(1.0F), glm::vec3(0.5F)) *
                               glm::scale(glm::mat4(1.0F), glm::vec3(0.5F));
   frameShadowed_ = shadowed;
-  if (worldProgramsBuilt_) {
+  if (worldProgramsWanted_) {
     setFrameUniforms(s, viewProjection, toTexture * shadow.viewProjection, shadow.texelWorldSize,
                      shadow.depthRange);
   }
@@ -257,6 +258,7 @@ void GlRenderer::setFrameUniforms(const FrameSettings& s, const glm::mat4& viewP
   const glm::vec3 fog = profile_.perVertexLighting ? s.fogColor : toLinear(s.fogColor);
   const glm::vec3 camera = glm::vec3(glm::inverse(s.view)[3]);
   for (WorldProgram& w : world_) {
+    if (!w.program) continue;
     const LitUniforms& u = w.u;
     w.look.reset();
     w.identityModel = false;

@@ -113,18 +113,18 @@ bool GlRenderer::initialise(std::string& error) {
   profile_ = profileFor(options_.quality);
   quality_ = options_.quality;
   profile_.shadowMapSize = std::min(profile_.shadowMapSize, shadow);
-  if (!options_.worldProgramsLater && !buildWorldPrograms(error)) {
+  if (!options_.worldProgramsLater && !buildWorldPrograms(profile_.shadowMapSize > 0, error)) {
     releaseAll();
     return false;
   }
-  shadowDepth_ = GlProgram::build(shadowDepthShader(), dialect_, error);
-  if (shadowDepth_ && buildSkyPrograms(error)) buildOverlayPrograms(error);
-  if (overlay_.back().program) upscale_ = GlProgram::build(upscaleShader(), dialect_, error);
-  if (!upscale_) {
+  // The shadow map's and the stretching programs now only if this step draws with them.
+  if (!buildSkyPrograms(error) || !buildOverlayPrograms(error) ||
+      (profile_.shadowMapSize > 0 && shadowDepthProgram() == nullptr) ||
+      (profile_.renderScale < 1.0F && upscaleProgram() == nullptr)) {
+    if (error.empty()) error = "the shadow map's or the stretching program failed to build";
     releaseAll();
     return false;
   }
-  shadowU_ = {shadowDepth_->location("uModel"), shadowDepth_->location("uLightViewProjection")};
 
   if (!allocateShadowMap(profile_.shadowMapSize, error)) {
     releaseAll();
@@ -159,37 +159,77 @@ bool GlRenderer::initialise(std::string& error) {
   return true;
 }
 
-bool GlRenderer::buildWorldPrograms(std::string& error) {
-  for (std::size_t slot = 0; slot < world_.size(); ++slot) {
-    const auto variant = static_cast<LitVariant>(slot / 2);
-    const LitOptions lit{profile_.softShadows, profile_.perVertexLighting, slot % 2 == 1};
-    WorldProgram& w = world_[slot];
-    if (w.program) w.program->release();
-    w.program = GlProgram::build(litShader(variant, lit), dialect_, error);
-    if (!w.program) return false;
-    const GlProgram& l = *w.program;
-    w.u = {l.location("uModel"),        l.location("uNormalMatrix"), l.location("uViewProjection"),
-           l.location("uBaseColor"),    l.location("uEmissive"),     l.location("uSpecular"),
-           l.location("uAlbedo"),       l.location("uTextureScale"), l.location("uToSun"),
-           l.location("uSunLight"),     l.location("uAmbientSky"),   l.location("uAmbientGround"),
-           l.location("uFogColor"),     l.location("uFogRange"),     l.location("uCameraPos"),
-           l.location("uShadowMatrix"), l.location("uShadowMap"),    l.location("uShadowTexel"),
-           l.location("uDamage"),       l.location("uSkyReflect"),   l.location("uDrift"),
-           l.location("uSkyZenith"),    l.location("uSkyHorizon"),   l.location("uTime")};
-  }
-  currentWorld_ = nullptr;
-  worldProgramsBuilt_ = true;
+bool GlRenderer::buildWorldProgram(std::size_t slot, std::string& error) {
+  WorldProgram& w = world_[slot];
+  if (w.program) return true;
+  const auto variant = static_cast<LitVariant>(slot / 2);
+  const LitOptions lit{profile_.softShadows, profile_.perVertexLighting, slot % 2 == 1};
+  w.program = GlProgram::build(litShader(variant, lit), dialect_, error);
+  if (!w.program) return false;
+  const GlProgram& l = *w.program;
+  w.u = {l.location("uModel"),        l.location("uNormalMatrix"), l.location("uViewProjection"),
+         l.location("uBaseColor"),    l.location("uEmissive"),     l.location("uSpecular"),
+         l.location("uAlbedo"),       l.location("uTextureScale"), l.location("uToSun"),
+         l.location("uSunLight"),     l.location("uAmbientSky"),   l.location("uAmbientGround"),
+         l.location("uFogColor"),     l.location("uFogRange"),     l.location("uCameraPos"),
+         l.location("uShadowMatrix"), l.location("uShadowMap"),    l.location("uShadowTexel"),
+         l.location("uDamage"),       l.location("uSkyReflect"),   l.location("uDrift"),
+         l.location("uSkyZenith"),    l.location("uSkyHorizon"),   l.location("uTime")};
+  w.look.reset();
+  w.identityModel = false;
   return true;
 }
 
-bool GlRenderer::ensureWorldPrograms() {
-  if (worldProgramsBuilt_) return true;
+bool GlRenderer::buildWorldPrograms(bool shadowed, std::string& error) {
+  worldProgramsWanted_ = true;
+  const auto lit =
+      static_cast<std::size_t>(shadowed ? LitVariant::shadowed : LitVariant::unshadowed);
+  const auto unlit = static_cast<std::size_t>(LitVariant::unlit);
+  for (std::size_t slot : {unlit * 2, unlit * 2 + 1, lit * 2, lit * 2 + 1}) {
+    if (!buildWorldProgram(slot, error)) return false;
+  }
+  return true;
+}
+
+void GlRenderer::releaseWorldPrograms() {
+  for (WorldProgram& w : world_) {
+    if (w.program) w.program->release();
+    w.program.reset();
+  }
+  currentWorld_ = nullptr;
+}
+
+bool GlRenderer::ensureWorldPrograms(bool shadowed) {
   if (worldProgramsFailed_) return false;
   std::string error;
-  if (buildWorldPrograms(error)) return true;
+  if (buildWorldPrograms(shadowed, error)) return true;
   worldProgramsFailed_ = true;
   log::errorf("renderer: the world cannot be drawn: {}", error);
   return false;
+}
+
+const GlProgram* GlRenderer::shadowDepthProgram() {
+  if (shadowDepth_ || shadowDepthFailed_) return shadowDepth_.get();
+  std::string error;
+  shadowDepth_ = GlProgram::build(shadowDepthShader(), dialect_, error);
+  if (!shadowDepth_) {
+    shadowDepthFailed_ = true;
+    log::errorf("renderer: drawing without shadows: {}", error);
+    return nullptr;
+  }
+  shadowU_ = {shadowDepth_->location("uModel"), shadowDepth_->location("uLightViewProjection")};
+  return shadowDepth_.get();
+}
+
+const GlProgram* GlRenderer::upscaleProgram() {
+  if (upscale_ || upscaleFailed_) return upscale_.get();
+  std::string error;
+  upscale_ = GlProgram::build(upscaleShader(), dialect_, error);
+  if (!upscale_) {
+    upscaleFailed_ = true;
+    log::errorf("renderer: drawing the world at full size: {}", error);
+  }
+  return upscale_.get();
 }
 
 void GlRenderer::prepareAhead() {
@@ -268,14 +308,18 @@ void GlRenderer::setQuality(RenderQuality quality) {
   const bool mapChanges = next.shadowMapSize != profile_.shadowMapSize;
   const QualityProfile previous = profile_;
   profile_ = next;
+  // What the new step draws with is built now, before its first frame; the driver compiles it
+  // at its first draw there.
+  if (programsChange) releaseWorldPrograms();
   std::string error;
-  if ((programsChange && worldProgramsBuilt_ && !buildWorldPrograms(error)) ||
+  if ((worldProgramsWanted_ && !buildWorldPrograms(next.shadowMapSize > 0, error)) ||
       (mapChanges && !allocateShadowMap(next.shadowMapSize, error))) {
     log::errorf("renderer: cannot switch to {} quality ({}); staying on {}", qualityName(quality),
                 error, qualityName(quality_));
     profile_ = previous;
     std::string ignored;
-    buildWorldPrograms(ignored);
+    if (programsChange) releaseWorldPrograms();
+    if (worldProgramsWanted_) buildWorldPrograms(previous.shadowMapSize > 0, ignored);
     allocateShadowMap(previous.shadowMapSize, ignored);
     return;
   }

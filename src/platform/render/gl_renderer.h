@@ -142,9 +142,19 @@ class GlRenderer final : public Renderer {
   GlRenderer(ShaderDialect dialect, std::weak_ptr<const bool> contextLifetime,
              const GlRendererOptions& options);
   bool initialise(std::string& error);
-  bool buildWorldPrograms(std::string& error);
-  // Builds them if they are not yet; false (logged once) when they cannot be.
-  bool ensureWorldPrograms();
+  // A world program is built only for the variants a step draws with: unlit, and lit either
+  // with the shadow map or without one (each without and with a texture). Each llvmpipe
+  // program keeps its compiled code, so Low keeps no shadowed ones.
+  bool buildWorldProgram(std::size_t slot, std::string& error);
+  bool buildWorldPrograms(bool shadowed, std::string& error);
+  void releaseWorldPrograms();
+  // Builds the variants a frame lit with or without shadows draws with, if they are not yet;
+  // false (logged once) when they cannot be.
+  bool ensureWorldPrograms(bool shadowed);
+  // The shadow map's and the stretching programs, built when a step first draws with them;
+  // null (logged once) when they cannot be, and the frame goes without.
+  const GlProgram* shadowDepthProgram();
+  const GlProgram* upscaleProgram();
   // Some frames after startWarmUp(), the frames that show no world build the world's programs
   // and draw them one a frame into a hidden pixel, so the driver compiles them then
   // (gl_warm_up.cpp).
@@ -211,8 +221,10 @@ class GlRenderer final : public Renderer {
   GLuint boundAlbedo_ = 0;
   int cullState_ = 0;  // 1 culls back faces, 2 draws both sides
   GLenum frontFace_ = GL_CCW;
-  bool worldProgramsBuilt_ = false;
+  bool worldProgramsWanted_ = false;  // a frame or the warm-up has asked for them
   bool worldProgramsFailed_ = false;
+  bool shadowDepthFailed_ = false;
+  bool upscaleFailed_ = false;
   static constexpr int kWarmUpNotStarted = -1000;
   int warmUpStep_ = kWarmUpNotStarted;  // below 0: frames still to wait
   MeshId warmUpMesh_;

@@ -33,10 +33,12 @@ void GlRenderer::warmUpNextProgram(const FrameSettings& s, const glm::mat4& view
   const int step = warmUpStep_++;
   if (step < 0) return;
   if (step == 0) {  // a frame of its own: building the programs costs about as much as one
-    if (!ensureWorldPrograms()) warmUpStep_ = kWarmUpSteps + 1;
+    if (!ensureWorldPrograms(shadowMapSize() > 0)) warmUpStep_ = kWarmUpSteps + 1;
+    if (shadowMapSize() > 0) shadowDepthProgram();
+    if (profile_.renderScale < 1.0F) upscaleProgram();
     return;
   }
-  if (!worldProgramsBuilt_) return;
+  if (!worldProgramsWanted_) return;
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 1, 1);
   if (step == kWarmUpSteps) {
@@ -69,7 +71,10 @@ void GlRenderer::drawWarmUpMesh(int step) {
                                     Image(1, 1, {128, 128, 128, 255})};
     warmUpTexture_ = uploadMipChain(levels, worldSampling());
   }
-  WorldProgram& w = world_[static_cast<std::size_t>(variant) * 2 + (withTexture ? 1U : 0U)];
+  // The step may have changed since the programs were built: build what it draws with.
+  const std::size_t slot = static_cast<std::size_t>(variant) * 2 + (withTexture ? 1U : 0U);
+  if (!ensureWorldPrograms(shadowMapSize() > 0)) return;
+  WorldProgram& w = world_[slot];
   w.program->use();
   Material look;
   look.unlit = variant == LitVariant::unlit;

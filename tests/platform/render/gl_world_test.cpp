@@ -176,12 +176,14 @@ class GlLighting : public testing::GlFixture {
     makeScene();
   }
 
-  // A new renderer on the same window, its world programs built when first needed.
-  void remakeWithProgramsLater() {
+  // A new renderer on the same window, its world programs built when first needed (or, with
+  // `later` false, by the renderer itself).
+  void remakeWithProgramsLater(RenderQuality start = RenderQuality::high, bool later = true) {
     renderer_.reset();
     GlRendererOptions options;
     options.shadowMapSize = 1024;
-    options.worldProgramsLater = true;
+    options.worldProgramsLater = later;
+    options.quality = start;
     std::string error;
     renderer_ = GlRenderer::create(*window_, options, &error);
     ASSERT_NE(renderer_, nullptr) << error;
@@ -287,6 +289,45 @@ TEST_F(GlLighting, WorldProgramsBuiltLaterDrawTheSamePicture) {
     remakeWithProgramsLater();
     c.before(*renderer_);
     EXPECT_EQ(draw(s).pixels, builtFirst.pixels) << c.what;
+  }
+}
+
+// A renderer started on a step builds only what that step draws with: the programs another step
+// needs are built when it is stepped to, and give the picture of a renderer started there.
+TEST_F(GlLighting, ASteppedToQualityDrawsAsOneStartedThere) {
+  const FrameSettings s = scene(20.0F);
+  struct Case {
+    RenderQuality start;
+    RenderQuality to;
+    bool warmedUp;
+  };
+  const Case cases[] = {
+      {RenderQuality::low, RenderQuality::high, true},
+      {RenderQuality::low, RenderQuality::medium, true},
+      {RenderQuality::low, RenderQuality::high, false},
+      {RenderQuality::medium, RenderQuality::low, true},
+      {RenderQuality::high, RenderQuality::low, false},
+      // Programs a step has built and the next one draws with, but with other options.
+      {RenderQuality::high, RenderQuality::medium, false},
+      {RenderQuality::medium, RenderQuality::high, true},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(qualityName(c.start)) + " to " +
+                             std::string(qualityName(c.to)) + (c.warmedUp ? ", warmed up" : "");
+    remakeWithProgramsLater(c.to, false);
+    const Image startedThere = draw(s);
+    remakeWithProgramsLater(c.start);
+    if (c.warmedUp) {
+      renderer_->prepareAhead();
+      for (int i = 0; i < 60; ++i) {
+        renderer_->beginFrame(s);
+        renderer_->endFrame();
+      }
+    }
+    (void)draw(s);
+    renderer_->setQuality(c.to);
+    ASSERT_EQ(renderer_->quality(), c.to) << what;
+    EXPECT_EQ(draw(s).pixels, startedThere.pixels) << what;
   }
 }
 
