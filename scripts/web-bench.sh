@@ -22,13 +22,8 @@ while IFS= read -r -d '' f; do
 done < <(find "$site" -type f -print0)
 echo "transfer: $((packed / 1024)) KiB gzip -9 ($((raw / 1024)) KiB as built)"
 
-python3 "$root/scripts/web/serve.py" "$site" "$port" -q &
-server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  curl -fs "http://127.0.0.1:$port/" >/dev/null 2>&1 && break
-  sleep 0.2
-done
+. "$root/scripts/web/serve_site.sh"
+serve_site "$site" "$port"
 echo "browser (cores $cores): $(cd "$root/scripts/web" && LP_NUM_THREADS=$ncores \
   taskset -c "$cores" node bench/figures.mjs "http://127.0.0.1:$port/")"
 

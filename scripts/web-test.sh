@@ -7,12 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${QV_WEB_OUT:-$root/build-web}
 port=${PORT:-8097}
 bash "$root/scripts/web.sh" --build
-python3 "$root/scripts/web/serve.py" "$out/site" "$port" -q &
-server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  curl -fs "http://127.0.0.1:$port/" >/dev/null 2>&1 && break
-  sleep 0.2
-done
+. "$root/scripts/web/serve_site.sh"
+serve_site "$out/site" "$port"
 cd "$root/scripts/web"
 node test/browser_test.mjs "http://127.0.0.1:$port/" "$out/test-output"
